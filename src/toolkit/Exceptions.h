@@ -1,0 +1,41 @@
+// The toolkit's exception classes. Every failure of the program is one of these (or a
+// library's own class derived from Exception); the text is the message the user sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace glimmo {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+#define GLIMMO_EXCEPTION(Name, Base)                                   \
+    class Name : public Base {                                         \
+    public:                                                            \
+        explicit Name(const std::string& message) : Base(message) {}   \
+    }
+
+GLIMMO_EXCEPTION(EOutOfMemory, Exception);
+GLIMMO_EXCEPTION(EOutOfResources, Exception);
+GLIMMO_EXCEPTION(EInvalidGraphic, Exception);
+GLIMMO_EXCEPTION(EInvalidGraphicOperation, Exception);
+GLIMMO_EXCEPTION(EConvertError, Exception);
+GLIMMO_EXCEPTION(EAssertionFailed, Exception);
+GLIMMO_EXCEPTION(EStreamError, Exception);
+GLIMMO_EXCEPTION(EReadError, EStreamError);
+GLIMMO_EXCEPTION(EWriteError, EStreamError);
+GLIMMO_EXCEPTION(EFCreateError, EStreamError);
+GLIMMO_EXCEPTION(EFOpenError, EStreamError);
+
+#undef GLIMMO_EXCEPTION
+
+// A broken internal invariant: raised, never ignored, so a fault cannot pass silently.
+inline void Assert(bool condition, const char* message) {
+    if (!condition) throw EAssertionFailed(message);
+}
+
+}  // namespace glimmo
