@@ -22,5 +22,17 @@ function(glimmo_test name)
   target_compile_definitions(${name} PRIVATE
     GLIMMO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   glimmo_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  # Tests that show windows share one X display (focus, stacking, pointer): they take
+  # turns, while the pure tests run in parallel.
+  set(lock "")
+  foreach(dep ${ARG_DEPENDS})
+    if(dep MATCHES "^(Qt6::(Widgets|Test)|glimmo_(platform|settings|controls|capture|document|app))$")
+      set(lock x11-display)
+    endif()
+  endforeach()
+  if("gui" IN_LIST ARG_LABELS)
+    set(lock x11-display)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" RESOURCE_LOCK "${lock}")
 endfunction()
