@@ -1,0 +1,123 @@
+#include "settings/Data.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include "ConfigFolder.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+namespace {
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override { Settings = TSettings{}; }
+
+    // Writes raw lines into the [Glimmo] group, the way a user's editor would.
+    void storeLines(const QByteArray& lines) {
+        QDir().mkpath(config.path() + "/Tavari");
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Glimmo]\n" + lines);
+    }
+
+    QString storedText(const QString& name) {
+        QSettings store(SettingsFilePath(), QSettings::IniFormat);
+        return store.value("Glimmo/" + name).toString();
+    }
+
+    test::ConfigFolder config;
+};
+
+TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
+    EXPECT_TRUE(LoadSettings().isEmpty());
+    SaveSettings();
+
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
+    store.beginGroup("Glimmo");
+    EXPECT_EQ(store.childKeys().size(), 27);
+    for (const QString& key : store.childKeys())
+        EXPECT_EQ(store.value(key).typeId(), QMetaType::QString) << key.toStdString();
+    const std::pair<const char*, const char*> expected[] = {
+        {"Wait", "1000"},     {"NoWait", "0"},       {"BkColor", "clWhite"},
+        {"TransColor", "clBlack"}, {"Left", "-1"},   {"WindowState", "0"},
+        {"Quality", "80"},    {"Compress", "1"},     {"LastFilter", "4"},
+        {"BmpDpi", "96"},     {"PngBkColor", "clWhite"}, {"Interlace", "1"},
+    };
+    for (const auto& [name, text] : expected) EXPECT_EQ(store.value(name).toString(), text) << name;
+    EXPECT_TRUE(store.value("LastFolder").toString().endsWith('/'));
+}
+
+TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
+    storeLines(
+        "Wait=abc\nWindowState=5\nBkColor=$00123456\nPngBkColor=CLBTNFACE\n"
+        "TransColor=0x000080FF\nQuality=\" -7\"\nProgress=0\nNoWait=3\nLeft=-1\n");
+    EXPECT_TRUE(LoadSettings().isEmpty());
+    EXPECT_EQ(Settings.Wait, 1000);
+    EXPECT_EQ(Settings.WindowState, wsNormal);
+    EXPECT_EQ(Settings.BkColor, 0x00123456);
+    EXPECT_EQ(Settings.PngBkColor, static_cast<TColor>(0x8000000F));
+    EXPECT_EQ(Settings.TransColor, 0x000080FF);
+    EXPECT_EQ(Settings.Quality, -7);
+    EXPECT_FALSE(Settings.Progress);
+    EXPECT_TRUE(Settings.NoWait);
+    EXPECT_EQ(Settings.Left, -1);
+    EXPECT_EQ(Settings.Count, 10);  // absent: the default
+}
+
+TEST_F(SettingsStore, UnreadableValuesAreNamedAndDefaultedWhileTheRestLoads) {
+    // BkColor is the first value read; Wait is a list, not a text.
+    storeLines("BkColor=notacolour\nWait=1, 2\nQuality=55\nPngDpi=150\nTransColor=clRed\n");
+    const QStringList problems = LoadSettings();
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].contains("BkColor") && problems[0].contains("notacolour"));
+    EXPECT_TRUE(problems[1].contains("Wait"));
+    EXPECT_EQ(Settings.BkColor, clWhite);
+    EXPECT_EQ(Settings.Wait, 1000);
+    EXPECT_EQ(Settings.Quality, 55);
+    EXPECT_EQ(Settings.PngDpi, 150);
+    EXPECT_EQ(Settings.TransColor, clRed);
+    EXPECT_EQ(Settings.Width, -1);
+}
+
+TEST_F(SettingsStore, SaveWritesColourTextsAndWindowStates) {
+    (void)LoadSettings();
+    Settings.BkColor = 0x000080FF;
+    Settings.TransColor = clBtnFace;
+    Settings.WindowState = static_cast<TWindowState>(7);
+    Settings.LastFolder = "/tmp/a, b/写真/";
+    SaveSettings();
+    EXPECT_EQ(storedText("BkColor"), "$000080FF");
+    EXPECT_EQ(storedText("TransColor"), "clBtnFace");
+    EXPECT_EQ(storedText("WindowState"), "0");
+
+    Settings = TSettings{};
+    EXPECT_TRUE(LoadSettings().isEmpty());
+    EXPECT_EQ(Settings.BkColor, 0x000080FF);
+    EXPECT_EQ(Settings.LastFolder, "/tmp/a, b/写真/");
+}
+
+TEST_F(SettingsStore, ColourSettingsOfOtherGroupsKeepTheRestOfTheFile) {
+    (void)LoadSettings();
+    Settings.Wait = 4321;
+    SaveSettings();
+    WriteColorSetting("Other", "Pen", RGBColor(1, 2, 3));
+    EXPECT_EQ(ReadColorSetting("Other", "Pen", clBlack), RGBColor(1, 2, 3));
+    EXPECT_EQ(ReadColorSetting("Other", "Missing", clAqua), clAqua);
+    EXPECT_EQ(storedText("Wait"), "4321");
+}
+
+TEST_F(SettingsStore, FailedSaveRaisesAndLeavesNoTemporaryFile) {
+    (void)LoadSettings();
+    // A folder where the file belongs: the final rename cannot replace it.
+    QDir().mkpath(SettingsFilePath());
+    EXPECT_THROW(SaveSettings(), EWriteError);
+    const QStringList left = QDir(config.path() + "/Tavari").entryList(QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(',').toStdString();
+}
+
+}  // namespace
+}  // namespace glimmo
