@@ -1,0 +1,111 @@
+// Reading root pixels. MIT-SHM hands the pixels over in a shared block that is kept for
+// the next grab; a server that cannot share memory (a remote one) sends them in the reply.
+#include <xcb/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/XcbWindowSystem.h"
+#include "toolkit/CheckedMath.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+namespace {
+
+// Rows of the server's image and of the bitmap can differ only in their padding.
+void CopyRows(const uint8_t* source, uint64_t sourceStride, TBitmap& bitmap, int bytesPerPixel) {
+    const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * bytesPerPixel;
+    if (sourceStride == static_cast<uint64_t>(bitmap.BytesPerLine())) {
+        std::memcpy(bitmap.Bits(), source, sourceStride * bitmap.Height());
+        return;
+    }
+    for (int y = 0; y < bitmap.Height(); ++y)
+        std::memcpy(bitmap.ScanLine(y), source + sourceStride * y, rowBytes);
+}
+
+uint64_t ImageBytes(const TRect& area, int bitsPerPixel, int pad, uint64_t& stride) {
+    uint64_t bits = 0, bytes = 0;
+    if (!checkedMul(static_cast<uint64_t>(area.Width()), bitsPerPixel, bits) ||
+        !checkedAdd(bits, pad - 1, bits))
+        throw EOutOfResources("Grab: image too large");
+    stride = bits / pad * pad / 8;
+    if (!checkedMul(stride, static_cast<uint64_t>(area.Height()), bytes))
+        throw EOutOfResources("Grab: image too large");
+    return bytes;
+}
+
+TXcbReply<xcb_shm_get_image_reply_t> ShmRequest(xcb_connection_t* c, xcb_window_t root,
+                                                const TRect& area, xcb_shm_seg_t segment) {
+    return TXcbReply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(
+        c,
+        xcb_shm_get_image(c, root, static_cast<int16_t>(area.Left),
+                          static_cast<int16_t>(area.Top), static_cast<uint16_t>(area.Width()),
+                          static_cast<uint16_t>(area.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          segment, 0),
+        nullptr));
+}
+
+TXcbReply<xcb_get_image_reply_t> GetImageRequest(xcb_connection_t* c, xcb_window_t root,
+                                                 const TRect& area) {
+    return TXcbReply<xcb_get_image_reply_t>(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(area.Left),
+                      static_cast<int16_t>(area.Top), static_cast<uint16_t>(area.Width()),
+                      static_cast<uint16_t>(area.Height()), ~0u),
+        nullptr));
+}
+
+}  // namespace
+
+TShmSegment* TXcbWindowSystem::ShmFor(size_t bytes) {
+    if (!shmUsable_) return nullptr;
+    if (!shm_ || shm_->Size() < bytes) {
+        shm_.reset();
+        auto segment = std::make_unique<TShmSegment>(connection_.get(), bytes);
+        if (!segment->Valid()) {
+            shmUsable_ = false;
+            return nullptr;
+        }
+        shm_ = std::move(segment);
+    }
+    return shm_.get();
+}
+
+bool TXcbWindowSystem::GrabShm(const TRect& area, TBitmap& bitmap) {
+    uint64_t stride = 0;
+    TShmSegment* segment = ShmFor(ImageBytes(area, bitsPerPixel_, scanlinePad_, stride));
+    if (!segment || !ShmRequest(connection_.get(), root_, area, segment->Segment())) return false;
+    CopyRows(segment->Data(), stride, bitmap, bitsPerPixel_ / 8);
+    return true;
+}
+
+void TXcbWindowSystem::GrabGetImage(const TRect& area, TBitmap& bitmap) {
+    uint64_t stride = 0;
+    const uint64_t bytes = ImageBytes(area, bitsPerPixel_, scanlinePad_, stride);
+    auto reply = GetImageRequest(connection_.get(), root_, area);
+    if (!reply || static_cast<uint64_t>(xcb_get_image_data_length(reply.get())) < bytes)
+        throw EOutOfResources("Grab: the X server did not send the screen pixels");
+    CopyRows(xcb_get_image_data(reply.get()), stride, bitmap, bitsPerPixel_ / 8);
+}
+
+TBitmap TXcbWindowSystem::Grab(const TRect& area) {
+    const TRect screen = ScreenRect();
+    if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right ||
+        area.Bottom > screen.Bottom || area.Width() <= 0 || area.Height() <= 0)
+        throw EInvalidGraphicOperation("Grab: area outside the screen");
+    TBitmap bitmap(area.Width(), area.Height(), format_);
+    if (!GrabShm(area, bitmap)) GrabGetImage(area, bitmap);
+    return bitmap;
+}
+
+bool TXcbWindowSystem::GrabRawShm(const TRect& area) {
+    uint64_t stride = 0;
+    TShmSegment* segment = ShmFor(ImageBytes(area, bitsPerPixel_, scanlinePad_, stride));
+    return segment && ShmRequest(connection_.get(), root_, area, segment->Segment());
+}
+
+bool TXcbWindowSystem::GrabRawGetImage(const TRect& area) {
+    return GetImageRequest(connection_.get(), root_, area) != nullptr;
+}
+
+}  // namespace glimmo

@@ -1,0 +1,107 @@
+#include "platform/XcbWindowSystem.h"
+
+#include <xcb/shm.h>
+
+#include <cstring>
+
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+namespace {
+
+// The pixel layout the server uses for the root's depth.
+const xcb_format_t* FormatForDepth(const xcb_setup_t* setup, uint8_t depth) {
+    const xcb_format_t* format = xcb_setup_pixmap_formats(setup);
+    const int count = xcb_setup_pixmap_formats_length(setup);
+    for (int i = 0; i < count; ++i)
+        if (format[i].depth == depth) return &format[i];
+    return nullptr;
+}
+
+}  // namespace
+
+TXcbWindowSystem::TXcbWindowSystem() {
+    int screenNumber = 0;
+    connection_.reset(xcb_connect(nullptr, &screenNumber));
+    if (xcb_connection_has_error(connection_.get()))
+        throw EOutOfResources("Window system: cannot open the X display");
+    const xcb_setup_t* setup = xcb_get_setup(connection_.get());
+    auto it = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+    screen_ = it.data;
+    root_ = screen_->root;
+    const xcb_format_t* format = FormatForDepth(setup, screen_->root_depth);
+    if (!format || (format->bits_per_pixel != 32 && format->bits_per_pixel != 16) ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        throw EOutOfResources("Window system: unsupported screen depth");
+    bitsPerPixel_ = format->bits_per_pixel;
+    scanlinePad_ = format->scanline_pad;
+    format_ = bitsPerPixel_ == 16 ? pf16bit : pf32bit;
+    TXcbReply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(
+        connection_.get(), xcb_shm_query_version(connection_.get()), nullptr));
+    shmUsable_ = shm != nullptr;
+}
+
+TXcbWindowSystem::~TXcbWindowSystem() { shm_.reset(); }
+
+TRect TXcbWindowSystem::ScreenRect() {
+    return {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
+}
+
+xcb_atom_t TXcbWindowSystem::Atom(const char* name) {
+    auto found = atoms_.find(name);
+    if (found != atoms_.end()) return found->second;
+    TXcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection_.get(),
+        xcb_intern_atom(connection_.get(), 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    atoms_[name] = atom;
+    return atom;
+}
+
+TXcbProperty TXcbWindowSystem::Property(xcb_window_t window, xcb_atom_t property,
+                                        uint32_t maxBytes) {
+    TXcbProperty result;
+    TXcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_.get(),
+        xcb_get_property(connection_.get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         (maxBytes + 3) / 4),
+        nullptr));
+    if (!reply || reply->type == XCB_NONE) return result;
+    result.Type = reply->type;
+    result.Format = reply->format;
+    const int length = xcb_get_property_value_length(reply.get());
+    if (length > 0)
+        result.Bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                            static_cast<size_t>(length));
+    return result;
+}
+
+TWindowHandle TXcbWindowSystem::ForegroundWindow() {
+    const TXcbProperty active = Property(root_, Atom("_NET_ACTIVE_WINDOW"), 4);
+    if (active.Type != XCB_ATOM_WINDOW || active.Format != 32 || active.Bytes.size() < 4)
+        return NoWindow;
+    uint32_t window = 0;
+    std::memcpy(&window, active.Bytes.data(), 4);
+    return window;
+}
+
+TPoint TXcbWindowSystem::PointerPosition() {
+    TXcbReply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(
+        connection_.get(), xcb_query_pointer(connection_.get(), root_), nullptr));
+    if (!reply) throw EOutOfResources("GetCursorPos: the X server did not answer");
+    return {reply->root_x, reply->root_y};
+}
+
+TWindowHandle TXcbWindowSystem::WindowFromPoint(TPoint point) {
+    TXcbReply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        connection_.get(),
+        xcb_translate_coordinates(connection_.get(), root_, root_, static_cast<int16_t>(point.X),
+                                  static_cast<int16_t>(point.Y)),
+        nullptr));
+    if (!reply || reply->child == XCB_NONE) return NoWindow;
+    return ClientOf(reply->child);
+}
+
+}  // namespace glimmo

@@ -1,0 +1,73 @@
+// The X11 window system over xcb: root grabs through MIT-SHM (plain GetImage when the
+// server cannot share memory), the stacking order from the root's children mapped to their
+// client windows, EWMH for the active window and titles, XFixes for the cursor image.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <map>
+#include <string>
+
+#include "platform/WindowSystem.h"
+#include "platform/XcbHandles.h"
+
+namespace glimmo {
+
+struct TXcbProperty {
+    xcb_atom_t Type = XCB_NONE;
+    int Format = 0;
+    std::string Bytes;
+};
+
+class TXcbWindowSystem : public TWindowSystem {
+public:
+    // Connects to $DISPLAY; raises EOutOfResources when there is no display.
+    TXcbWindowSystem();
+    ~TXcbWindowSystem() override;
+
+    TRect ScreenRect() override;
+    TBitmap Grab(const TRect& area) override;
+    TWindowHandle DesktopWindow() override { return root_; }
+    TWindowHandle ForegroundWindow() override;
+    std::vector<TWindowHandle> TopLevelWindows() override;
+    std::vector<TWindowHandle> ChildWindows(TWindowHandle window) override;
+    TWindowInfo WindowInfo(TWindowHandle window) override;
+    TPoint PointerPosition() override;
+    TWindowHandle WindowFromPoint(TPoint point) override;
+    std::optional<TCursorImage> CursorImage() override;
+
+    // For benchmarks: the raw transfers without any conversion.
+    bool GrabRawShm(const TRect& area);
+    bool GrabRawGetImage(const TRect& area);
+    xcb_connection_t* Connection() const { return connection_.get(); }
+
+private:
+    xcb_atom_t Atom(const char* name);
+    TXcbProperty Property(xcb_window_t window, xcb_atom_t property, uint32_t maxBytes = 2048);
+    std::vector<xcb_window_t> Children(xcb_window_t window);
+    xcb_window_t ParentOf(xcb_window_t window);
+    xcb_window_t TopAncestor(xcb_window_t window);
+    xcb_window_t ClientOf(xcb_window_t window, int depth = 0);
+    bool IsViewable(xcb_window_t window);
+    TRect GeometryOnScreen(xcb_window_t window);
+    std::string Title(xcb_window_t window);
+    std::string ClassName(xcb_window_t window);
+    bool IsMinimized(xcb_window_t window);
+    bool IsOwn(xcb_window_t window);
+
+    bool GrabShm(const TRect& area, TBitmap& bitmap);
+    void GrabGetImage(const TRect& area, TBitmap& bitmap);
+    TShmSegment* ShmFor(size_t bytes);
+
+    TXcbConnection connection_;
+    xcb_screen_t* screen_ = nullptr;
+    xcb_window_t root_ = 0;
+    int bitsPerPixel_ = 32;
+    int scanlinePad_ = 32;
+    TPixelFormat format_ = pf32bit;
+    bool shmUsable_ = false;
+    std::unique_ptr<TShmSegment> shm_;
+    std::map<std::string, xcb_atom_t> atoms_;
+};
+
+}  // namespace glimmo
