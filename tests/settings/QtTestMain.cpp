@@ -16,7 +16,9 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv) {
     QTemporaryDir configHome;
     setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
-    TestApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests happens at build time, possibly without a display.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    TestApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,22 @@
+#include "controls/MessageDlg.h"
+
+namespace glimmo {
+namespace {
+
+TMessageBoxRunner& runner() {
+    static TMessageBoxRunner instance;
+    return instance;
+}
+
+}  // namespace
+
+void SetMessageBoxRunner(TMessageBoxRunner newRunner) { runner() = std::move(newRunner); }
+
+int RunMessageBox(QMessageBox& box) { return runner() ? runner()(box) : box.exec(); }
+
+void ShowErrorMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Glimmo"), text, QMessageBox::Ok, parent);
+    RunMessageBox(box);
+}
+
+}  // namespace glimmo

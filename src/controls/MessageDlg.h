@@ -1,0 +1,20 @@
+// Every message box of the program is shown through RunMessageBox, so that a test can
+// read the box it would have shown and answer it without a modal loop.
+#pragma once
+
+#include <QMessageBox>
+#include <functional>
+
+namespace glimmo {
+
+// Shows the fully built box and returns the button pressed (a QMessageBox::StandardButton).
+using TMessageBoxRunner = std::function<int(QMessageBox& box)>;
+
+// An empty runner restores the real modal box.
+void SetMessageBoxRunner(TMessageBoxRunner runner);
+int RunMessageBox(QMessageBox& box);
+
+// The report of a failure: its text, titled "Glimmo", with the error icon and OK.
+void ShowErrorMessage(QWidget* parent, const QString& text);
+
+}  // namespace glimmo

@@ -1,0 +1,69 @@
+// TfrmDisp: the image window, an MDI child that shows one capture at its natural size over
+// the configured background, scrolls by the wheel, and asks before an unsaved capture is
+// thrown away. It never captures by itself: captures arrive through AssignCapture.
+#pragma once
+
+#include <QMdiSubWindow>
+
+#include "document/DispImage.h"
+#include "toolkit/Bitmap.h"
+
+class QMessageBox;
+
+namespace glimmo {
+
+// Which bar a wheel event moves and by how much.
+struct TWheelStep {
+    Qt::Orientation bar;
+    int delta;
+};
+// The horizontal bar only while the middle button alone is held, no key; 50 pixels a notch.
+TWheelStep WheelStep(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
+
+class TfrmDisp : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TfrmDisp(QWidget* owner = nullptr);
+
+    // A copy of the capture replaces the picture; the window then holds an unsaved capture.
+    void AssignCapture(const TBitmap& bitmap);
+
+    // The unsaved-capture flag: 1 while the capture still has to be saved, otherwise 0.
+    int Tag() const { return imgDisp->Tag(); }
+    void SetTag(int value);
+
+    TColor BkColor() const { return scbDisp->Color(); }
+    void SetBkColor(TColor color) { scbDisp->SetColor(color); }
+
+    // The scrollable extent, one pixel more than the picture each way; 0 while empty.
+    int HorzRange() const { return horzRange_; }
+    int VertRange() const { return vertRange_; }
+
+    // Saves the capture through the save dialog; raises on failure.
+    void SaveImage();
+
+    // Whether the window may close now; asks about an unsaved capture.
+    bool FormCloseQuery();
+    // Releases the picture once the close goes ahead.
+    void FormClose();
+    // Moves one bar after a wheel notch.
+    void FormMouseWheel(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
+
+    TScrollBox* scbDisp;
+    TImage* imgDisp;
+
+signals:
+    // The flag changed: the frame re-evaluates its save and copy commands.
+    void TagChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setRanges(int horizontal, int vertical);
+
+    int horzRange_ = 0;
+    int vertRange_ = 0;
+};
+
+}  // namespace glimmo

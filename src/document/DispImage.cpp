@@ -1,0 +1,56 @@
+#include "document/DispImage.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace glimmo {
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    // The scroll box's colour shows wherever the picture does not cover.
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TImage::SetPicture(TBitmap picture) {
+    if (!picture.Empty() && picture.PixelFormat() != pf32bit) picture.SetPixelFormat(pf32bit);
+    picture_ = std::move(picture);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (picture_.Empty()) return;
+    // The bitmap's rows already have the layout of Format_RGB32: draw them in place.
+    const QImage view(picture_.Bits(), picture_.Width(), picture_.Height(),
+                      picture_.BytesPerLine(), QImage::Format_RGB32);
+    QPainter(this).drawImage(0, 0, view);
+}
+
+TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    viewport()->setAutoFillBackground(true);
+    for (QObject* source : {static_cast<QObject*>(viewport()),
+                            static_cast<QObject*>(horizontalScrollBar()),
+                            static_cast<QObject*>(verticalScrollBar())})
+        source->installEventFilter(this);
+    SetColor(clWhite);
+}
+
+void TScrollBox::SetColor(TColor color) {
+    color_ = color;
+    const TColor rgb = ColorToRGB(color);
+    QPalette background = viewport()->palette();
+    background.setColor(QPalette::Window, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    viewport()->setPalette(background);
+}
+
+bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && onWheel) {
+        onWheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace glimmo
