@@ -1,0 +1,82 @@
+// Expansions to more bits per pixel. The colour table goes along unchanged.
+#include "dib/GmDIBConvert.h"
+#include "dib/GmDIBErrors.h"
+
+namespace glimmo {
+
+void RequireFormat(const TDIBRecord& source, int bits, uint32_t compression,
+                   const char* message) {
+    if (source.Header.biBitCount != bits || source.Header.biCompression != compression)
+        throw EGmDIBBadDIBType(message);
+}
+
+namespace {
+
+TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
+                         const TConvertContext& context, const char* message) {
+    RequireFormat(source, fromBits, BI_RGB, message);
+    TDIBRecord result = NewResultRecord(source, toBits, context.UseFMO);
+    const int32_t width = source.Width();
+    for (int32_t y = 0; y < source.Height(); ++y) {
+        const uint8_t* in = source.Row(y);
+        uint8_t* out = result.Row(y);
+        if (toBits == 8) {
+            for (int32_t x = 0; x < width; ++x) out[x] = PixelIndex(in, x, fromBits);
+        } else {
+            for (int32_t x = 0; x < width; ++x) SetNibble(out, x, PixelIndex(in, x, fromBits));
+        }
+    }
+    return result;
+}
+
+TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits,
+                             const TConvertContext& context, const char* message) {
+    RequireFormat(source, fromBits, BI_RGB, message);
+    TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
+    const int32_t width = source.Width();
+    for (int32_t y = 0; y < source.Height(); ++y) {
+        const uint8_t* in = source.Row(y);
+        uint8_t* out = result.Row(y);
+        for (int32_t x = 0; x < width; ++x, out += 3) {
+            const TRGBQuad& c = source.Colors[PixelIndex(in, x, fromBits)];
+            out[0] = c.rgbBlue;
+            out[1] = c.rgbGreen;
+            out[2] = c.rgbRed;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+TDIBRecord Convert1BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+    return expandIndices(source, 1, 4, context,
+                         "Convert1BitRGBTo4BitRGB: Invalid Bitcount & Compression Combination");
+}
+
+TDIBRecord Convert1BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+    return expandIndices(source, 1, 8, context,
+                         "Convert1BitRGBTo8BitRGB: Invalid Bitcount & Compression Combination");
+}
+
+TDIBRecord Convert4BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+    return expandIndices(source, 4, 8, context,
+                         "Convert4BitRGBTo8BitRGB: Invalid Bitcount & Compression Combination");
+}
+
+TDIBRecord Convert1BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
+    return expandToTrueColor(
+        source, 1, context, "Convert1BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+}
+
+TDIBRecord Convert4BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
+    return expandToTrueColor(
+        source, 4, context, "Convert4BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+}
+
+TDIBRecord Convert8BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
+    return expandToTrueColor(
+        source, 8, context, "Convert8BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+}
+
+}  // namespace glimmo

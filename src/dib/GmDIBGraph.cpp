@@ -1,0 +1,87 @@
+// The pixel-format graph: which conversion routines take a picture from its current
+// format to the requested one. The chain runs on new records; the storage switches to
+// the last one only when every step has succeeded.
+#include <vector>
+
+#include "dib/GmDIBConvert.h"
+#include "dib/GmInternalDIB.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+namespace {
+
+constexpr const char* GraphError = "TGmIntenalDIB.SetPixelsFormat: PixelFormat Error";
+
+using TChain = std::vector<TConvertRoutine>;
+
+TConvertRoutine reduce(int bits, TGmDIBReductionMode mode) {
+    Assert(mode == rmLow || mode == rmHigh, GraphError);
+    if (bits == 8) return mode == rmLow ? ConvertTrueColorTo8BitRGBLow : ConvertTrueColorTo8BitRGBHigh;
+    return mode == rmLow ? ConvertTrueColorTo4BitRGBLow : ConvertTrueColorTo4BitRGBHigh;
+}
+
+// Routines from an uncompressed format to another one.
+TChain plainChain(TGmDIBPixelFormat from, TGmDIBPixelFormat to, TGmDIBReductionMode mode) {
+    switch (from) {
+        case dib1Bit:
+            if (to == dib4Bit) return {Convert1BitRGBTo4BitRGB};
+            if (to == dib8Bit) return {Convert1BitRGBTo8BitRGB};
+            if (to == dib24Bit) return {Convert1BitRGBToTrueColor};
+            break;
+        case dib4Bit:
+            if (to == dib1Bit) return {Convert4BitRGBTo1BitRGB};
+            if (to == dib8Bit) return {Convert4BitRGBTo8BitRGB};
+            if (to == dib24Bit) return {Convert4BitRGBToTrueColor};
+            break;
+        case dib8Bit:
+            if (to == dib1Bit) return {Convert8BitTo1BitRGB};
+            if (to == dib4Bit) return {Convert8BitRGBTo4BitRGB};
+            if (to == dib24Bit) return {Convert8BitRGBToTrueColor};
+            break;
+        case dib24Bit:
+            if (to == dib1Bit) return {ConvertTrueColorTo1BitRGB};
+            if (to == dib4Bit) return {reduce(4, mode)};
+            if (to == dib8Bit) return {reduce(8, mode)};
+            break;
+        default: break;
+    }
+    if (from == to) return {};
+    throw EAssertionFailed(GraphError);
+}
+
+TChain buildChain(TGmDIBPixelFormat from, int to, TGmDIBReductionMode mode) {
+    TChain chain;
+    TGmDIBPixelFormat plainFrom = from;
+    if (from == dib4BitRLE) chain.push_back(Convert4BitRLETo4BitRGB), plainFrom = dib4Bit;
+    if (from == dib8BitRLE) chain.push_back(Convert8BitRLETo8BitRGB), plainFrom = dib8Bit;
+    if (to == dibHalfTone || to == dibHalfToneBW) {
+        chain.push_back(to == dibHalfTone ? ConvertToHalfTone : ConvertToHalfToneBW);
+        return chain;
+    }
+    Assert(to >= dib1Bit && to <= dib24Bit && to != from, GraphError);
+    const auto target = static_cast<TGmDIBPixelFormat>(to);
+    const TGmDIBPixelFormat plainTo =
+        target == dib4BitRLE ? dib4Bit : (target == dib8BitRLE ? dib8Bit : target);
+    for (TConvertRoutine routine : plainChain(plainFrom, plainTo, mode)) chain.push_back(routine);
+    if (target == dib4BitRLE) chain.push_back(Convert4BitRGBTo4BitRLE);
+    if (target == dib8BitRLE) chain.push_back(Convert8BitRGBTo8BitRLE);
+    return chain;
+}
+
+}  // namespace
+
+void TGmInternalDIB::SetPixelsFormat(int value, TGmDIBReductionMode mode,
+                                     std::function<void()> step, uint32_t whiteRGB) {
+    const TChain chain = buildChain(GetPixelFormat(), value, mode);
+    const TConvertContext context{UseFMO, std::move(step), whiteRGB};
+    TDIBRecord current;
+    const TDIBRecord* source = &Record;
+    for (TConvertRoutine routine : chain) {
+        current = routine(*source, context);
+        source = &current;
+    }
+    if (chain.empty()) return;
+    TakeRecord(std::move(current));
+}
+
+}  // namespace glimmo
