@@ -30,17 +30,17 @@ void TFakeWindowSystem::FillScreen(const TRect& rect, TColor color) {
 
 TRect TFakeWindowSystem::ScreenRect() { return {0, 0, Screen.Width(), Screen.Height()}; }
 
-TBitmap TFakeWindowSystem::Grab(const TRect& area) {
+std::unique_ptr<TBitmap> TFakeWindowSystem::Grab(const TRect& area) {
     const TRect screen = ScreenRect();
     if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right ||
         area.Bottom > screen.Bottom || area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
     ++GrabCount;
-    TBitmap result(area.Width(), area.Height(), Screen.PixelFormat());
+    auto result = std::make_unique<TBitmap>(area.Width(), area.Height(), Screen.PixelFormat());
     const int bytesPerPixel = StorageBits(Screen.PixelFormat()) / 8;
     for (int y = 0; y < area.Height(); ++y)
         std::copy_n(Screen.ScanLine(area.Top + y) + area.Left * bytesPerPixel,
-                    area.Width() * bytesPerPixel, result.ScanLine(y));
+                    area.Width() * bytesPerPixel, result->ScanLine(y));
     return result;
 }
 

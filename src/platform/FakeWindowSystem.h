@@ -30,7 +30,7 @@ public:
     void FillScreen(const TRect& rect, TColor color);
 
     TRect ScreenRect() override;
-    TBitmap Grab(const TRect& area) override;
+    std::unique_ptr<TBitmap> Grab(const TRect& area) override;
     TWindowHandle DesktopWindow() override { return DesktopHandle; }
     TWindowHandle ForegroundWindow() override { return Foreground; }
     std::vector<TWindowHandle> TopLevelWindows() override;

@@ -53,7 +53,7 @@ public:
     virtual TRect ScreenRect() = 0;
     // Pixels of Area (which must lie within ScreenRect) in the screen's own depth:
     // pf32bit for 24- and 32-bit screens, pf16bit for 16-bit ones.
-    virtual TBitmap Grab(const TRect& area) = 0;
+    virtual std::unique_ptr<TBitmap> Grab(const TRect& area) = 0;
 
     virtual TWindowHandle DesktopWindow() = 0;
     // The active window, or NoWindow.

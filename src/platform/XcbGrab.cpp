@@ -88,13 +88,13 @@ void TXcbWindowSystem::GrabGetImage(const TRect& area, TBitmap& bitmap) {
     CopyRows(xcb_get_image_data(reply.get()), stride, bitmap, bitsPerPixel_ / 8);
 }
 
-TBitmap TXcbWindowSystem::Grab(const TRect& area) {
+std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
     const TRect screen = ScreenRect();
     if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right ||
         area.Bottom > screen.Bottom || area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
-    TBitmap bitmap(area.Width(), area.Height(), format_);
-    if (!GrabShm(area, bitmap)) GrabGetImage(area, bitmap);
+    auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_);
+    if (!GrabShm(area, *bitmap)) GrabGetImage(area, *bitmap);
     return bitmap;
 }
 

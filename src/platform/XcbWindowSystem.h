@@ -26,7 +26,7 @@ public:
     ~TXcbWindowSystem() override;
 
     TRect ScreenRect() override;
-    TBitmap Grab(const TRect& area) override;
+    std::unique_ptr<TBitmap> Grab(const TRect& area) override;
     TWindowHandle DesktopWindow() override { return root_; }
     TWindowHandle ForegroundWindow() override;
     std::vector<TWindowHandle> TopLevelWindows() override;

@@ -1,0 +1,42 @@
+// The window list of the selection overlay and its hit test: every visible window that is
+// not ours, in pre-order (each window followed by its descendants), topmost first, the
+// desktop last; and the pick of the window (or, descending, the control) under a point.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+namespace glimmo {
+
+struct TWinRect {
+    TRect Rect;
+    TWindowHandle Handle = NoWindow;
+    TWindowHandle Parent = NoWindow;
+    std::string Title;
+    std::string ClassText;  // "{" class name "}"
+};
+
+inline constexpr int MaxListedWindows = 32767;
+inline constexpr int MaxNameLength = 511;
+inline constexpr char DesktopTitle[] = "ﾃﾞｽｸﾄｯﾌﾟ全体";
+
+std::vector<TWinRect> BuildWindowList(TWindowSystem& system);
+
+struct TWindowHit {
+    TPoint TopLeft;
+    TPoint BottomRight;
+    std::string HintText;  // every level picked, outermost first, joined by " - "
+};
+
+// Picks from entry max(Start, 0) on: the first entry that holds Point (and, when Start is
+// an index, whose parent is entry Start). In control mode it then descends into the pick's
+// children. Hit is left unchanged when nothing qualifies.
+void HitTest(const std::vector<TWinRect>& list, int start, TPoint point, bool controlMode,
+             TWindowHit& hit);
+
+// At most MaxNameLength characters of a UTF-8 text.
+std::string LimitName(const std::string& text);
+
+}  // namespace glimmo

@@ -1,0 +1,79 @@
+#include "capture/GrabWindow.h"
+
+#include <algorithm>
+
+namespace glimmo {
+namespace {
+
+// Premultiplied source over the destination channel.
+uint8_t Over(uint32_t source, int shift, uint8_t destination, uint32_t alpha) {
+    const uint32_t channel = (source >> shift) & 0xFF;
+    return static_cast<uint8_t>(std::min<uint32_t>(255, channel + destination * (255 - alpha) / 255));
+}
+
+// The cursor is left out over this program's own windows: it would show the pointer the
+// user aimed at our overlay or frame, not at what was captured.
+void PaintCursor(TWindowSystem& system, TBitmap& bitmap, TPoint origin) {
+    const TPoint pointer = system.PointerPosition();
+    const TWindowHandle under = system.WindowFromPoint(pointer);
+    if (under != NoWindow && system.WindowInfo(under).Own) return;
+    const auto cursor = system.CursorImage();
+    if (!cursor) return;
+    DrawCursor(bitmap, *cursor, {pointer.X - origin.X, pointer.Y - origin.Y});
+}
+
+}  // namespace
+
+std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen) {
+    const TRect area{std::max(window.Left, screen.Left), std::max(window.Top, screen.Top),
+                     std::min(window.Right, screen.Right), std::min(window.Bottom, screen.Bottom)};
+    if (area.Width() <= 0 || area.Height() <= 0) return std::nullopt;
+    return area;
+}
+
+TWindowHandle ChooseForegroundWindow(TWindowSystem& system) {
+    TWindowHandle window = system.ForegroundWindow();
+    if (window == NoWindow) return NoWindow;
+    const auto stacking = system.TopLevelWindows();
+    auto below = std::find(stacking.begin(), stacking.end(), window);
+    while (true) {
+        const TWindowInfo info = system.WindowInfo(window);
+        if (info.Visible && !info.Minimized) return window;
+        if (below == stacking.end() || ++below == stacking.end()) return NoWindow;
+        window = *below;
+    }
+}
+
+void DrawCursor(TBitmap& bitmap, const TCursorImage& cursor, TPoint hotspot) {
+    if (cursor.Pixels.size() < static_cast<size_t>(cursor.Width) * cursor.Height) return;
+    const int left = hotspot.X - cursor.HotX;
+    const int top = hotspot.Y - cursor.HotY;
+    for (int y = 0; y < cursor.Height; ++y) {
+        for (int x = 0; x < cursor.Width; ++x) {
+            const int bx = left + x, by = top + y;
+            if (bx < 0 || by < 0 || bx >= bitmap.Width() || by >= bitmap.Height()) continue;
+            const uint32_t argb = cursor.Pixels[static_cast<size_t>(y) * cursor.Width + x];
+            const uint32_t alpha = argb >> 24;
+            if (alpha == 0) continue;
+            const TColor under = bitmap.Pixel(bx, by);
+            bitmap.SetPixel(bx, by,
+                            RGBColor(Over(argb, 16, GetRValue(under), alpha),
+                                     Over(argb, 8, GetGValue(under), alpha),
+                                     Over(argb, 0, GetBValue(under), alpha)));
+        }
+    }
+}
+
+std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor) {
+    TWindowSystem& system = WindowSystem();
+    const TWindowHandle window =
+        foreground ? ChooseForegroundWindow(system) : system.DesktopWindow();
+    if (window == NoWindow) return nullptr;
+    const auto area = ClipToScreen(system.WindowInfo(window).Rect, system.ScreenRect());
+    if (!area) return nullptr;
+    auto bitmap = system.Grab(*area);
+    if (withCursor) PaintCursor(system, *bitmap, {area->Left, area->Top});
+    return bitmap;
+}
+
+}  // namespace glimmo

@@ -1,0 +1,28 @@
+// GrabWindow: the one routine that reads screen pixels, either the whole primary screen or
+// the foreground window with its frame, clipped to the screen, optionally with the mouse
+// cursor painted in. Callers own the bitmap it returns.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/WindowSystem.h"
+#include "toolkit/Bitmap.h"
+
+namespace glimmo {
+
+// Null when Foreground is true and no visible, non-minimized window is found, or when the
+// chosen window lies wholly outside the screen.
+std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor);
+
+// The part of Window that lies on Screen, or nothing when they do not overlap.
+std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen);
+
+// The window that GrabWindow(true, ...) grabs: the foreground window, or the first one
+// below it in the stacking order that is visible and not minimized.
+TWindowHandle ChooseForegroundWindow(TWindowSystem& system);
+
+// Blends Cursor into Bitmap with its hotspot on Hotspot (bitmap coordinates).
+void DrawCursor(TBitmap& bitmap, const TCursorImage& cursor, TPoint hotspot);
+
+}  // namespace glimmo
