@@ -1,0 +1,65 @@
+#include "capture/SnapSeries.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <chrono>
+#include <thread>
+
+#include "capture/GrabWindow.h"
+#include "platform/WindowSystem.h"
+#include "settings/Data.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+
+namespace {
+
+void blockingSleep(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::unique_ptr<TBitmap> grabScreen() {
+    std::unique_ptr<TBitmap> shot = GrabWindow(false, Settings.MouseCapture);
+    if (!shot) throw EOutOfResources("GrabWindow: The screen could not be read");
+    return shot;
+}
+
+// The window manager unmaps a hidden window's frame within milliseconds, but the windows
+// below need up to ~50 ms (more under load) to repaint what it covered.
+constexpr int UnmapTimeoutMs = 2000;
+constexpr int RepaintMs = 150;
+
+void processEventsFor(int milliseconds, const std::function<bool()>& until = {}) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds && !(until && until())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace
+
+int RunSnapSeries(TSnapTarget& target, const TSnapSteps& steps) {
+    const auto sleep = steps.Sleep ? steps.Sleep : blockingSleep;
+    const auto grab = steps.Grab ? steps.Grab : grabScreen;
+    if (!Settings.NoWait) sleep(Settings.Wait);
+    int taken = 0;
+    for (; taken < Settings.Count; ++taken) {
+        const std::unique_ptr<TBitmap> shot = grab();
+        target.PutShot(*shot);
+        sleep(Settings.Interval);
+    }
+    return taken;
+}
+
+void HideAndSettle(QWidget& window) {
+    const auto handle = static_cast<TWindowHandle>(window.winId());
+    window.hide();
+    QCoreApplication::processEvents();
+    processEventsFor(UnmapTimeoutMs, [handle] { return !WindowSystem().WindowInfo(handle).Visible; });
+    processEventsFor(RepaintMs);
+}
+
+}  // namespace glimmo
