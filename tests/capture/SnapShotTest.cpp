@@ -67,6 +67,12 @@ TEST(SnapSeries, AnErrorEndsTheSeriesAndKeepsTheShots) {
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"grab", "put 1", "sleep 10", "grab"}));
 }
 
+QWidget* nextTabStop(QWidget* widget) {
+    do widget = widget->nextInFocusChain();
+    while (!(widget->focusPolicy() & Qt::TabFocus));
+    return widget;
+}
+
 TEST(TfrmSnapShot, ControlsAsDesigned) {
     Recorder recorder;
     TfrmSnapShot dialog(nullptr, recorder);
@@ -92,9 +98,9 @@ TEST(TfrmSnapShot, ControlsAsDesigned) {
         const QVariant text = c.control->property("text");
         EXPECT_EQ(text.toString(), c.text);
     }
-    EXPECT_EQ(dialog.numInterval->nextInFocusChain(), dialog.numCount);
-    EXPECT_EQ(dialog.numCount->nextInFocusChain(), dialog.cmdOK);
-    EXPECT_EQ(dialog.cmdOK->nextInFocusChain(), dialog.cmdCancel);
+    EXPECT_EQ(nextTabStop(dialog.numInterval), dialog.numCount);
+    EXPECT_EQ(nextTabStop(dialog.numCount), dialog.cmdOK);
+    EXPECT_EQ(nextTabStop(dialog.cmdOK), dialog.cmdCancel);
 }
 
 TEST(TfrmSnapShot, FieldsHoldWholeNumbersWithinTheirDigits) {

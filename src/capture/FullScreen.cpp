@@ -1,0 +1,166 @@
+#include "capture/FullScreen.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <optional>
+#include <utility>
+
+#include "capture/GrabWindow.h"
+#include "capture/Zoom.h"
+#include "settings/Data.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+
+bool RegionMode = false;
+
+namespace {
+
+std::unique_ptr<TScreenSelector> FreezeScreen() {
+    auto frozen = GrabWindow(false, Settings.MouseCapture);
+    if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
+    std::vector<TWinRect> windows;
+    if (!RegionMode) windows = BuildWindowList(WindowSystem());
+    return std::make_unique<TScreenSelector>(std::move(frozen), RegionMode, std::move(windows));
+}
+
+QImage View(const TBitmap& bitmap) {
+    const auto format =
+        bitmap.PixelFormat() == pf16bit ? QImage::Format_RGB16 : QImage::Format_RGB32;
+    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(), format);
+}
+
+TPoint At(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+std::optional<TMouseButton> ButtonOf(const QMouseEvent* event) {
+    switch (event->button()) {
+        case Qt::LeftButton: return TMouseButton::Left;
+        case Qt::RightButton: return TMouseButton::Right;
+        case Qt::MiddleButton: return TMouseButton::Middle;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TfrmScreen::TfrmScreen(QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      selector_(FreezeScreen()) {
+    setObjectName("frmScreen");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::ArrowCursor);
+    const TRect screen = WindowSystem().ScreenRect();
+    setGeometry(screen.Left, screen.Top, screen.Width(), screen.Height());
+    hintTimer_.setInterval(1000);
+    connect(&hintTimer_, &QTimer::timeout, this, &TfrmScreen::OverlayHintHandler);
+}
+
+TfrmScreen::~TfrmScreen() {
+    hintTimer_.stop();
+    QToolTip::hideText();
+}
+
+void TfrmScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmScreen::FormShow() {
+    raise();
+    activateWindow();
+    if (RegionMode && !zoom_) {
+        zoom_ = new TfrmZoom(this, selector_->FrozenScreen());
+        zoom_->show();
+    }
+    if (!RegionMode && Settings.ShowHint) hintTimer_.start();
+}
+
+void TfrmScreen::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), View(selector_->Picture()), area);
+}
+
+void TfrmScreen::Repaint() {
+    const TRect changed = selector_->TakeChangedArea();
+    if (changed.Width() > 0 && changed.Height() > 0)
+        update(QRect(changed.Left, changed.Top, changed.Width(), changed.Height()));
+}
+
+void TfrmScreen::Apply(TOverlayVerdict verdict) {
+    Repaint();
+    switch (verdict) {
+        case TOverlayVerdict::Accept: accept(); break;
+        case TOverlayVerdict::Cancel: reject(); break;
+        case TOverlayVerdict::ProcessMessages: QCoreApplication::processEvents(); break;
+        case TOverlayVerdict::KeepOpen: break;
+    }
+}
+
+void TfrmScreen::imgScreenMouseMove(TPoint point) {
+    selector_->MouseMove(point);
+    Repaint();
+    if (RegionMode) {
+        if (zoom_) zoom_->ZoomAt(point);
+    } else if (QString::fromStdString(selector_->HintText()) != shownHint_) {
+        OverlayHintHandler();
+    }
+}
+
+void TfrmScreen::imgScreenMouseDown(TMouseButton button, TPoint point) {
+    Apply(selector_->MouseDown(button, point));
+}
+
+void TfrmScreen::imgScreenMouseUp(TMouseButton button, TPoint point) {
+    Apply(selector_->MouseUp(button, point));
+}
+
+void TfrmScreen::imgScreenClick() { Apply(selector_->Click()); }
+
+void TfrmScreen::FormKeyUp(int& key) { Apply(selector_->KeyUp(key)); }
+
+// The tooltip sits at the pointer and shows the names of the window under it, anew every
+// second while the pointer rests.
+void TfrmScreen::OverlayHintHandler() {
+    if (RegionMode || !Settings.ShowHint) return;
+    shownHint_ = QString::fromStdString(selector_->HintText());
+    QToolTip::showText(QCursor::pos(), shownHint_, this);
+}
+
+void TfrmScreen::mouseMoveEvent(QMouseEvent* event) { imgScreenMouseMove(At(event)); }
+
+void TfrmScreen::mousePressEvent(QMouseEvent* event) {
+    const auto button = ButtonOf(event);
+    if (!button) return;
+    leftPressed_ = *button == TMouseButton::Left;
+    imgScreenMouseDown(*button, At(event));
+}
+
+void TfrmScreen::mouseReleaseEvent(QMouseEvent* event) {
+    const auto button = ButtonOf(event);
+    if (!button) return;
+    imgScreenMouseUp(*button, At(event));
+    // A click is a press and a release of the left button, both on the overlay.
+    if (*button == TMouseButton::Left && std::exchange(leftPressed_, false) && isVisible())
+        imgScreenClick();
+}
+
+// Escape acts when it is released; its press must not end the dialog on its own.
+void TfrmScreen::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void TfrmScreen::keyReleaseEvent(QKeyEvent* event) {
+    int key = event->key() == Qt::Key_Escape ? VK_ESCAPE : 0;
+    if (event->isAutoRepeat() || key == 0) return;
+    FormKeyUp(key);
+    event->accept();
+}
+
+}  // namespace glimmo

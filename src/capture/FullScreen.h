@@ -1,0 +1,65 @@
+// TfrmScreen: the selection overlay. It freezes the primary screen when it is created and
+// covers the screen with that picture; the user picks a window or a control (a dotted frame
+// follows the pointer) or drags a region (with the magnifier), or cancels.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+#include "capture/FullScreenSelect.h"
+
+namespace glimmo {
+
+class TfrmZoom;
+
+// True while the overlay drags a region, false while it picks windows or controls. The
+// capture operation sets it before it creates the overlay; it keeps its last value.
+extern bool RegionMode;
+
+class TfrmScreen : public QDialog {
+    Q_OBJECT
+public:
+    // Freezes the screen (with the cursor when MouseCapture is on) and, unless RegionMode
+    // is set, lists the windows to pick from.
+    explicit TfrmScreen(QWidget* owner = nullptr);
+    ~TfrmScreen() override;
+
+    void SetControlMode(bool value) { selector_->ControlMode = value; }
+    bool Accepted() const { return selector_->Accepted(); }
+    // The chosen rectangle of the frozen screen; call after an accepted run.
+    std::unique_ptr<TBitmap> GetSelection() const { return selector_->GetSelection(); }
+
+    const TScreenSelector& Selector() const { return *selector_; }
+    TfrmZoom* Zoom() const { return zoom_; }
+
+    // Event handlers, reachable without the widget's events.
+    void imgScreenMouseMove(TPoint point);
+    void imgScreenMouseDown(TMouseButton button, TPoint point);
+    void imgScreenMouseUp(TMouseButton button, TPoint point);
+    void imgScreenClick();
+    void FormKeyUp(int& key);
+    void FormShow();
+    void OverlayHintHandler();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void Apply(TOverlayVerdict verdict);
+    void Repaint();
+
+    std::unique_ptr<TScreenSelector> selector_;
+    TfrmZoom* zoom_ = nullptr;
+    QTimer hintTimer_;
+    QString shownHint_;
+    bool leftPressed_ = false;
+};
+
+}  // namespace glimmo

@@ -1,0 +1,121 @@
+// A small X client for the capture tests: shows top-level windows of known colours, each
+// optionally with one native child window, and prints "ready" once they are on screen.
+//   capture_test_windows <title>:<RRGGBB>:<W>x<H>+<X>+<Y>[:<RRGGBB>:<W>x<H>+<X>+<Y>] ...
+// The second colour and geometry describe the child. It runs until stdin is closed.
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TSpec {
+    std::string title;
+    uint32_t color = 0, childColor = 0;
+    int w = 0, h = 0, x = 0, y = 0, cw = 0, ch = 0, cx = 0, cy = 0;
+    bool child = false;
+};
+
+bool Parse(const char* text, TSpec& spec) {
+    const char* colon = std::strchr(text, ':');
+    if (!colon) return false;
+    spec.title.assign(text, colon);
+    int used = 0;
+    if (std::sscanf(colon + 1, "%x:%dx%d+%d+%d%n", &spec.color, &spec.w, &spec.h, &spec.x,
+                    &spec.y, &used) != 5)
+        return false;
+    const char* rest = colon + 1 + used;
+    if (*rest == '\0') return true;
+    spec.child = std::sscanf(rest, ":%x:%dx%d+%d+%d", &spec.childColor, &spec.cw, &spec.ch,
+                             &spec.cx, &spec.cy) == 5;
+    return spec.child;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t Create(xcb_connection_t* c, xcb_window_t parent, xcb_screen_t* screen,
+                    uint32_t color, int x, int y, int w, int h) {
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t values[] = {color, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(h),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    return window;
+}
+
+void Name(xcb_connection_t* c, xcb_window_t window, const std::string& title) {
+    const auto length = static_cast<uint32_t>(title.size());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_NAME"),
+                        Atom(c, "UTF8_STRING"), 8, length, title.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        length, title.data());
+    static const char wmClass[] = "glimmotest\0GlimmoTest";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof wmClass, wmClass);
+    // Keep the window where it was asked to be.
+    uint32_t hints[18] = {};
+    hints[0] = 1 | 2 | 4 | 8;  // USPosition, USSize, PPosition, PSize
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) return 2;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    int pending = 0;
+    for (int i = 1; i < argc; ++i) {
+        TSpec spec;
+        if (!Parse(argv[i], spec)) {
+            std::fprintf(stderr, "bad window spec: %s\n", argv[i]);
+            return 2;
+        }
+        const xcb_window_t window =
+            Create(c, screen->root, screen, spec.color, spec.x, spec.y, spec.w, spec.h);
+        Name(c, window, spec.title);
+        if (spec.child) {
+            const xcb_window_t child =
+                Create(c, window, screen, spec.childColor, spec.cx, spec.cy, spec.cw, spec.ch);
+            xcb_map_window(c, child);
+            ++pending;
+        }
+        xcb_map_window(c, window);
+        ++pending;
+    }
+    xcb_flush(c);
+    for (xcb_generic_event_t* event; pending > 0 && (event = xcb_wait_for_event(c));) {
+        if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+            reinterpret_cast<xcb_map_notify_event_t*>(event)->event ==
+                reinterpret_cast<xcb_map_notify_event_t*>(event)->window)
+            --pending;
+        std::free(event);
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    pollfd fds[2] = {{0, POLLIN, 0}, {xcb_get_file_descriptor(c), POLLIN, 0}};
+    while (poll(fds, 2, -1) >= 0) {
+        if (fds[0].revents) {
+            char buffer[64];
+            if (read(0, buffer, sizeof buffer) <= 0) break;
+        }
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) std::free(event);
+        if (xcb_connection_has_error(c)) break;
+    }
+    xcb_disconnect(c);
+    return 0;
+}
