@@ -58,7 +58,8 @@ void HideAndSettle(QWidget& window) {
     const auto handle = static_cast<TWindowHandle>(window.winId());
     window.hide();
     QCoreApplication::processEvents();
-    processEventsFor(UnmapTimeoutMs, [handle] { return !WindowSystem().WindowInfo(handle).Visible; });
+    processEventsFor(UnmapTimeoutMs,
+                     [handle] { return !WindowSystem().WindowInfo(handle).Visible; });
     processEventsFor(RepaintMs);
 }
 

@@ -15,7 +15,7 @@ namespace glimmo {
 // The frame's part: the new-window command, then the shot put into the window it made
 // active (the unsaved-capture flag goes to 1).
 class TSnapTarget {
-public:
+  public:
     virtual ~TSnapTarget() = default;
     virtual void PutShot(const TBitmap& shot) = 0;
 };

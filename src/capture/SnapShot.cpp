@@ -48,7 +48,9 @@ void TfrmSnapShot::cmdOKClick() {
     accept();
 }
 
-void TfrmSnapShot::cmdCancelClick() { reject(); }
+void TfrmSnapShot::cmdCancelClick() {
+    reject();
+}
 
 void AutoSnapCapture(QWidget* owner, const QRect& centreOn, TSnapTarget& target) {
     TfrmSnapShot dialog(owner, target);

@@ -15,7 +15,7 @@ class TSpinNvalEdit;
 
 class TfrmSnapShot : public QDialog {
     Q_OBJECT
-public:
+  public:
     TfrmSnapShot(QWidget* owner, TSnapTarget& target, TSnapSteps steps = {});
 
     // The fields take Interval and Count.
@@ -29,10 +29,10 @@ public:
     TSpinNvalEdit *numInterval, *numCount;
     QPushButton *cmdOK, *cmdCancel;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void createControls();
     void storeFields();
 

@@ -22,7 +22,9 @@ struct Recorder : TSnapTarget {
     int failAtGrab = 0;  // 1-based; 0 never
     int grabs = 0;
 
-    void PutShot(const TBitmap& shot) override { log.push_back("put " + std::to_string(shot.Width())); }
+    void PutShot(const TBitmap& shot) override {
+        log.push_back("put " + std::to_string(shot.Width()));
+    }
     TSnapSteps steps() {
         return {[this] {
                     log.push_back("grab");
@@ -47,7 +49,11 @@ TEST(SnapSeries, WaitsThenShootsCountTimesIntervalApart) {
         int wait, count, interval;
         std::vector<std::string> log;
     } cases[] = {
-        {false, 500, 2, 30, {"sleep 500", "grab", "put 1", "sleep 30", "grab", "put 2", "sleep 30"}},
+        {false,
+         500,
+         2,
+         30,
+         {"sleep 500", "grab", "put 1", "sleep 30", "grab", "put 2", "sleep 30"}},
         {true, 500, 1, 0, {"grab", "put 1", "sleep 0"}},
         {false, 200, 0, 30, {"sleep 200"}},
     };
