@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QSettings>
 
-#include "ConfigFolder.h"
+#include "settings/ConfigFolder.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {

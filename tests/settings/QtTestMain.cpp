@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#ifdef GLIMMO_GUI_TEST
+#if defined(GLIMMO_APP_TEST)
+#include "app/Application.h"
+using TestApplication = glimmo::TApplication;
+#elif defined(GLIMMO_GUI_TEST)
 #include <QApplication>
 using TestApplication = QApplication;
 #else

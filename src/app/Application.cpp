@@ -1,0 +1,43 @@
+#include "app/Application.h"
+
+#include <QFont>
+
+#include "app/Icons.h"
+#include "app/SystemColors.h"
+#include "controls/MessageDlg.h"
+
+namespace glimmo {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(activeWindow(), QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorMessage(activeWindow(), QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+QFont ApplicationFont() {
+    // fontconfig would map the Windows family to a Latin face without Japanese glyphs.
+    QFont::insertSubstitutions(QStringLiteral("MS PGothic"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                                QStringLiteral("Noto Sans CJK JP")});
+    QFont font(QStringLiteral("MS PGothic"));
+    font.setPixelSize(12);
+    return font;
+}
+
+void SetUpApplication(QApplication& application) {
+    application.setApplicationName(QStringLiteral("Glimmo"));
+    application.setApplicationDisplayName(QStringLiteral("Glimmo"));
+    application.setOrganizationName(QStringLiteral("Tavari"));
+    application.setWindowIcon(FrameIcon());
+    application.setFont(ApplicationFont());
+    InstallSystemColors();
+}
+
+}  // namespace glimmo

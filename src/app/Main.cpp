@@ -1,0 +1,180 @@
+#include "app/Main.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/HelpWindow.h"
+#include "app/Icons.h"
+#include "app/MainLogic.h"
+#include "controls/AboutDlg.h"
+#include "controls/MessageDlg.h"
+#include "document/Disp.h"
+#include "settings/Data.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(this)) {
+    setWindowTitle(QStringLiteral("Glimmo"));
+    setWindowIcon(FrameIcon());
+    setGeometry(DesignedFrameBounds);
+    const TColor workspace = ColorToRGB(clSystemColor | 12);  // clAppWorkSpace
+    mdiArea->setBackground(QColor(GetRValue(workspace), GetGValue(workspace), GetBValue(workspace)));
+    setCentralWidget(mdiArea);
+    statusBar()->setSizeGripEnabled(true);
+    createActions();
+    createMenus();
+    createToolBar();
+    AboutDlg = new TAboutDlg(this);
+    setUpAboutDlg();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::subWindowActivated);
+    FormCreate();
+    UpdateActions();
+}
+
+TfrmMain::~TfrmMain() {
+    if (helpWindow_) delete helpWindow_.data();
+}
+
+void TfrmMain::FormCreate() {
+    const QStringList problems = LoadSettings();
+    restorePlacement();
+    syncToggles();
+    if (!problems.isEmpty())
+        ShowErrorMessage(this, QStringLiteral("Load Settings: these stored values could not be "
+                                              "read and take their defaults:\n") +
+                                   problems.join('\n'));
+}
+
+void TfrmMain::restorePlacement() {
+    const TPlacement placement = PlacementFromSettings(Settings);
+    if (placement.bounds) {
+        move(placement.bounds->topLeft());
+        resize(placement.bounds->size());
+    }
+    setWindowState(placement.state);
+}
+
+void TfrmMain::storePlacement() {
+    Settings.WindowState = WindowStateOf(windowState());
+    Settings.Left = x();
+    Settings.Top = y();
+    Settings.Width = width();
+    Settings.Height = height();
+}
+
+void TfrmMain::syncToggles() {
+    actMouseCapture->setChecked(Settings.MouseCapture);
+    actNoWait->setChecked(Settings.NoWait);
+    actShowHint->setChecked(Settings.ShowHint);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Started from a launcher or shown again after a capture: come to the front.
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    event->ignore();  // until every window and the save have agreed
+    if (FormCloseQuery()) event->accept();
+}
+
+bool TfrmMain::FormCloseQuery() {
+    for (TfrmDisp* disp : DispWindows())
+        if (!disp->FormCloseQuery()) return false;
+    storePlacement();
+    try {
+        SaveSettings();
+    } catch (const Exception& error) {
+        ShowErrorMessage(this, QString::fromStdString(error.Message()));
+        return false;
+    }
+    return true;
+}
+
+QList<TfrmDisp*> TfrmMain::DispWindows() const {
+    QList<TfrmDisp*> windows;
+    for (const auto& disp : childOrder_)
+        if (disp) windows << disp.data();
+    return windows;
+}
+
+TfrmDisp* TfrmMain::ActiveDisp() const {
+    const auto windows = DispWindows();
+    return windows.isEmpty() ? nullptr : windows.front();
+}
+
+void TfrmMain::subWindowActivated(QMdiSubWindow* window) {
+    // Deactivation of the whole frame reports no window: the order stays as it was.
+    if (auto* disp = qobject_cast<TfrmDisp*>(window)) {
+        childOrder_.removeAll(disp);
+        childOrder_.prepend(disp);
+    }
+    scheduleUpdate();
+}
+
+void TfrmMain::ActivateDisp(TfrmDisp* disp) {
+    if (disp->isMinimized()) disp->showNormal();
+    disp->show();
+    mdiArea->setActiveSubWindow(disp);
+    subWindowActivated(disp);  // also while the frame itself is hidden or inactive
+}
+
+TfrmDisp* TfrmMain::NewWindow() {
+    const QList<TfrmDisp*> windows = DispWindows();
+    QList<int> tags;
+    for (const TfrmDisp* disp : windows) tags << disp->Tag();
+    if (const int reuse = FindReusableWindow(tags); reuse >= 0) {
+        ActivateDisp(windows[reuse]);
+        return windows[reuse];
+    }
+    auto* disp = new TfrmDisp;
+    disp->setWindowTitle(QStringLiteral("無題") + QString::number(++UntitledCount));
+    mdiArea->addSubWindow(disp);
+    connect(disp, &TfrmDisp::TagChanged, this, &TfrmMain::scheduleUpdate);
+    connect(disp, &QObject::destroyed, this, &TfrmMain::scheduleUpdate);
+    ActivateDisp(disp);
+    return disp;
+}
+
+void TfrmMain::scheduleUpdate() {
+    // Like an idle-time update: once, after the events that changed things.
+    if (updatePending_) return;
+    updatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        updatePending_ = false;
+        UpdateActions();
+    });
+}
+
+void TfrmMain::UpdateActions() {
+    const TfrmDisp* active = ActiveDisp();
+    const bool holdsCapture = active != nullptr && active->Tag() != 0;
+    for (TAction* action : {actSaveAs, actSaveClip1, actSaveClip2, actSaveClip3, actSaveClip4})
+        action->setEnabled(holdsCapture);
+}
+
+void TfrmMain::actNewWindowExecute(TAction*) { NewWindow(); }
+
+// Qt has already inverted the check mark of a toggle when its handler runs.
+void TfrmMain::actMouseCaptureExecute(TAction* sender) { Settings.MouseCapture = sender->isChecked(); }
+void TfrmMain::actNoWaitExecute(TAction* sender) { Settings.NoWait = sender->isChecked(); }
+void TfrmMain::actShowHintExecute(TAction* sender) { Settings.ShowHint = sender->isChecked(); }
+
+// Saving and copying arrive with the file formats; until then their commands do nothing.
+void TfrmMain::actSaveAsExecute(TAction*) {}
+void TfrmMain::actSaveClipBoardExecute(TAction*) {}
+
+void TfrmMain::mnuExitClick() { close(); }
+
+void TfrmMain::ApplyOptions() {
+    syncToggles();
+    for (TfrmDisp* disp : DispWindows())
+        if (disp->BkColor() != Settings.BkColor) disp->SetBkColor(Settings.BkColor);
+}
+
+}  // namespace glimmo

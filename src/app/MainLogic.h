@@ -1,0 +1,36 @@
+// The frame's rules that need no window: where the frame goes at start, which image window
+// the new-window command reuses, the texts of the window list, and the tiling geometry.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QStringList>
+#include <optional>
+
+#include "settings/Data.h"
+
+namespace glimmo {
+
+struct TPlacement {
+    std::optional<QRect> bounds;  // left, top, width, height; none keeps the designed ones
+    Qt::WindowState state = Qt::WindowNoState;
+};
+
+// The designed bounds of the frame, in force when no placement is stored.
+inline constexpr QRect DesignedFrameBounds{249, 82, 760, 532};
+
+// Nothing is applied when any of the four bounds is -1; maximized ignores the bounds.
+TPlacement PlacementFromSettings(const TSettings& settings);
+TWindowState WindowStateOf(Qt::WindowStates states);
+
+// The window to reuse: going from the last in child order to the first, the first whose
+// unsaved-capture flag is 0; -1 when every window holds a capture (or there is none).
+int FindReusableWindow(const QList<int>& tagsInChildOrder);
+
+// "1:無題3": the position from 1, a colon and the caption, with no accelerator added.
+QStringList WindowMenuCaptions(const QStringList& captionsInChildOrder);
+
+// Tiling: one above the other (Qt::Vertical stacking) or side by side (Qt::Horizontal).
+QList<QRect> TileRects(const QRect& area, int count, Qt::Orientation direction);
+
+}  // namespace glimmo

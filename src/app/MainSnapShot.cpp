@@ -1,0 +1,8 @@
+// The continuous-capture command of the frame.
+#include "app/Main.h"
+
+namespace glimmo {
+
+void TfrmMain::actAutoSnapExecute(TAction*) {}
+
+}  // namespace glimmo

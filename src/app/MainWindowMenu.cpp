@@ -1,0 +1,68 @@
+// The window menu and the arrangement of the image windows.
+#include <QMdiArea>
+#include <QMenu>
+
+#include "app/Main.h"
+#include "app/MainLogic.h"
+#include "document/Disp.h"
+
+namespace glimmo {
+
+namespace {
+constexpr int FixedWindowMenuItems = 5;  // four arrangement commands and mnuVar
+}
+
+void TfrmMain::BuildWindowMenu() {
+    const QList<QAction*> items = mnuWindow->actions();
+    for (qsizetype i = FixedWindowMenuItems; i < items.size(); ++i) {
+        mnuWindow->removeAction(items[i]);
+        delete items[i];
+    }
+    const QList<TfrmDisp*> windows = DispWindows();
+    mnuVar->setVisible(!windows.isEmpty());
+    QStringList captions;
+    for (const TfrmDisp* disp : windows) captions << disp->windowTitle();
+    const QStringList texts = WindowMenuCaptions(captions);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QAction* item = mnuWindow->addAction(texts[i]);
+        item->setData(static_cast<int>(i));  // the Tag: a position in the child order
+        connect(item, &QAction::triggered, this, [this, i] {
+            const QList<TfrmDisp*> current = DispWindows();
+            if (i < current.size()) ActivateDisp(current[i]);
+        });
+    }
+}
+
+void TfrmMain::tile(Qt::Orientation direction) {
+    QList<QMdiSubWindow*> shown;
+    for (TfrmDisp* disp : DispWindows())
+        if (!disp->isMinimized()) shown << disp;
+    const QList<QRect> rects = TileRects(mdiArea->viewport()->rect(), shown.size(), direction);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        shown[i]->showNormal();
+        shown[i]->setGeometry(rects[i]);
+    }
+}
+
+void TfrmMain::mnuTileHorizontalClick() { tile(Qt::Vertical); }
+void TfrmMain::mnuTileVerticalClick() { tile(Qt::Horizontal); }
+void TfrmMain::mnuCascadeClick() { mdiArea->cascadeSubWindows(); }
+
+void TfrmMain::mnuArrangeIconClick() {
+    // Minimized windows line up along the bottom edge, left to right, in child order.
+    const QRect area = mdiArea->viewport()->rect();
+    int left = area.left();
+    int bottom = area.bottom() + 1;
+    for (TfrmDisp* disp : DispWindows()) {
+        if (!disp->isMinimized()) continue;
+        const QSize size = disp->size();
+        if (left > area.left() && left + size.width() > area.right()) {
+            left = area.left();
+            bottom -= size.height();
+        }
+        disp->move(left, bottom - size.height());
+        left += size.width();
+    }
+}
+
+}  // namespace glimmo

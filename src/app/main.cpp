@@ -1,0 +1,12 @@
+// Program start: the application object, then the frame, then the event loop until the
+// frame has closed.
+#include "app/Application.h"
+#include "app/Main.h"
+
+int main(int argc, char** argv) {
+    glimmo::TApplication application(argc, argv);
+    glimmo::SetUpApplication(application);
+    glimmo::TfrmMain frame;
+    frame.show();
+    return application.exec();
+}

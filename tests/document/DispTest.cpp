@@ -1,0 +1,150 @@
+#include "document/Disp.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "settings/ConfigFolder.h"
+#include "settings/Data.h"
+#include "settings/MessageBoxRecorder.h"
+
+namespace glimmo {
+namespace {
+
+TBitmap capture(int width, int height, TColor color = clRed) {
+    TBitmap bitmap(width, height, pf32bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, color);
+    return bitmap;
+}
+
+class ImageWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings = DefaultSettings();
+        disp = new TfrmDisp;
+        disp->setWindowTitle("無題1");
+    }
+    void TearDown() override { delete disp.data(); }
+
+    test::ConfigFolder config;
+    QPointer<TfrmDisp> disp;
+};
+
+TEST_F(ImageWindow, AssignCaptureCopiesAndSetsRangesAndFlag) {
+    QSignalSpy tagChanged(disp.data(), &TfrmDisp::TagChanged);
+    EXPECT_EQ(disp->HorzRange(), 0);
+    TBitmap source = capture(7, 5);
+    disp->AssignCapture(source);
+    source.SetPixel(0, 0, clBlue);  // the window keeps its own copy
+    EXPECT_EQ(disp->imgDisp->Picture().Pixel(0, 0), clRed);
+    EXPECT_EQ(disp->HorzRange(), 8);
+    EXPECT_EQ(disp->VertRange(), 6);
+    EXPECT_EQ(disp->Tag(), 1);
+    EXPECT_EQ(tagChanged.count(), 1);
+
+    disp->AssignCapture(capture(1, 1, clLime));  // replaces silently
+    EXPECT_EQ(disp->HorzRange(), 2);
+    EXPECT_EQ(disp->VertRange(), 2);
+    EXPECT_EQ(disp->imgDisp->Picture().Pixel(0, 0), clLime);
+    EXPECT_EQ(disp->Tag(), 1);
+}
+
+TEST_F(ImageWindow, BackgroundComesFromTheSettings) {
+    Settings.BkColor = RGBColor(1, 2, 3);
+    TfrmDisp other;
+    EXPECT_EQ(other.BkColor(), RGBColor(1, 2, 3));
+    EXPECT_EQ(other.scbDisp->viewport()->palette().color(QPalette::Window), QColor(1, 2, 3));
+}
+
+TEST(WheelStep, MiddleButtonAloneScrollsSideways) {
+    const struct {
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers keys;
+        Qt::Orientation bar;
+    } cases[] = {
+        {Qt::NoButton, Qt::NoModifier, Qt::Vertical},
+        {Qt::MiddleButton, Qt::NoModifier, Qt::Horizontal},
+        {Qt::MiddleButton, Qt::ControlModifier, Qt::Vertical},
+        {Qt::MiddleButton, Qt::ShiftModifier, Qt::Vertical},
+        {Qt::MiddleButton | Qt::LeftButton, Qt::NoModifier, Qt::Vertical},
+        {Qt::NoButton, Qt::ShiftModifier, Qt::Vertical},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WheelStep(true, c.buttons, c.keys).bar, c.bar);
+        EXPECT_EQ(WheelStep(true, c.buttons, c.keys).delta, 50);
+        EXPECT_EQ(WheelStep(false, c.buttons, c.keys).delta, -50);
+    }
+}
+
+void sendWheel(QWidget* target, int angle, Qt::MouseButtons buttons) {
+    const QPointF at(10, 10);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), buttons,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(ImageWindow, WheelScrollsFiftyPixelsAndClampsAtBothEnds) {
+    disp->AssignCapture(capture(900, 700));
+    disp->resize(300, 200);
+    disp->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    QScrollBar* vertical = disp->scbDisp->verticalScrollBar();
+    QScrollBar* horizontal = disp->scbDisp->horizontalScrollBar();
+    QWidget* view = disp->scbDisp->viewport();
+
+    sendWheel(view, 120, Qt::NoButton);  // up at the top
+    EXPECT_EQ(vertical->value(), 0);
+    sendWheel(view, -120, Qt::NoButton);
+    EXPECT_EQ(vertical->value(), 50);
+    sendWheel(view, -120, Qt::MiddleButton);
+    EXPECT_EQ(horizontal->value(), 50);
+    EXPECT_EQ(vertical->value(), 50);
+    for (int i = 0; i < 40; ++i) sendWheel(view, -120, Qt::NoButton);
+    EXPECT_EQ(vertical->value(), vertical->maximum());
+    EXPECT_EQ(vertical->maximum(), disp->VertRange() - view->height());
+}
+
+TEST_F(ImageWindow, CloseQuestionNamesTheWindowAndCancelKeepsIt) {
+    disp->AssignCapture(capture(3, 2));
+    disp->show();
+    test::MessageBoxRecorder boxes(QMessageBox::Cancel);
+    EXPECT_FALSE(disp->close());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "無題1は変更されています。保存しますか？");
+    EXPECT_EQ(boxes.shown[0].title, "Glimmo");
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    ASSERT_TRUE(disp);
+    EXPECT_TRUE(disp->isVisible());
+    EXPECT_EQ(disp->Tag(), 1);
+    EXPECT_EQ(disp->imgDisp->Picture().Width(), 3);
+}
+
+TEST_F(ImageWindow, NoDiscardsTheCaptureAndAnEmptyWindowClosesWithoutAQuestion) {
+    disp->AssignCapture(capture(3, 2));
+    disp->show();
+    test::MessageBoxRecorder boxes(QMessageBox::No);
+    EXPECT_TRUE(disp->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(disp);  // freed, not hidden
+
+    disp = new TfrmDisp;
+    disp->show();
+    EXPECT_TRUE(disp->close());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(ImageWindow, FailedSaveAfterYesKeepsTheWindowAndItsCapture) {
+    disp->AssignCapture(capture(3, 2));
+    disp->show();
+    test::MessageBoxRecorder boxes(QMessageBox::Yes);
+    EXPECT_THROW(disp->FormCloseQuery(), std::exception);
+    EXPECT_EQ(disp->Tag(), 1);
+}
+
+}  // namespace
+}  // namespace glimmo
