@@ -1,0 +1,97 @@
+// The driver between the PNG codec and zlib: the five PNG row filters with a fixed or
+// adaptive choice, deflate whose full output blocks leave as IDAT chunks, and the inflate
+// side that hands the decoder one unfiltered row at a time.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace glimmo {
+
+enum TFilterType : uint8_t { ftNone = 0, ftSub = 1, ftUp = 2, ftAverage = 3, ftPaeth = 4 };
+
+// Filters Length bytes of Row against Previous (zeros for a pass's first row) into Out.
+void FilterBytes(int type, const uint8_t* row, const uint8_t* previous, uint8_t* out,
+                 int length, int bytesPerPixel);
+// Reverses FilterBytes in place; false for an unknown filter type.
+bool UnfilterBytes(int type, uint8_t* row, const uint8_t* previous, int length,
+                   int bytesPerPixel);
+
+// The four row buffers and the byte counters, in one block per image.
+class TRowBufferBlock {
+public:
+    TRowBufferBlock(int width, int rowBits);
+    uint8_t* Buffer(int index) { return base_ + index * slot_; }
+    uint32_t* Counters() { return reinterpret_cast<uint32_t*>(base_ + 4 * slot_); }
+
+private:
+    std::unique_ptr<uint8_t[]> block_;
+    uint8_t* base_ = nullptr;
+    size_t slot_ = 0;
+};
+
+struct DeflateState {
+    DeflateState();
+    ~DeflateState();
+    DeflateState(const DeflateState&) = delete;
+    DeflateState& operator=(const DeflateState&) = delete;
+
+    z_stream Stream{};
+    std::unique_ptr<uint8_t[]> OutputBlock;
+    int32_t BlockSize = 0;
+    // Writes the filled part of OutputBlock; 0 means go on.
+    std::function<int32_t(DeflateState&)> EmitBlock;
+    int32_t RowLength = 0;
+    uint8_t* CurrentRow = nullptr;
+    uint8_t* PreviousRow = nullptr;
+    int32_t RowBits = 8;
+    int32_t FilterMode = 1;
+    int32_t DepthBits = 8;
+    uint8_t* BestRow = nullptr;
+    uint8_t* TrialRow = nullptr;
+    uint32_t* ByteCounts = nullptr;
+    bool ZlibReady = false;
+};
+
+int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize);
+void FilterRow(DeflateState& state);
+// -1 for a row that already compresses well, else a score: larger is better.
+int32_t RowScore(DeflateState& state, const uint8_t* row);
+int32_t DeflateRow(DeflateState& state);
+int32_t DeflateData(DeflateState& state, const uint8_t* data, int32_t count);
+int32_t DeflateFinish(DeflateState& state);
+void DeflateEnd(DeflateState& state);
+
+struct InflateState {
+    static constexpr int32_t InputSize = 32768;
+
+    InflateState();
+    ~InflateState();
+    InflateState(const InflateState&) = delete;
+    InflateState& operator=(const InflateState&) = delete;
+
+    z_stream Stream{};
+    std::vector<uint8_t> Input;
+    // Fills up to Capacity bytes of compressed data; returns the count, or -1 when the
+    // image data has ended or cannot be read.
+    std::function<int32_t(uint8_t* data, int32_t capacity)> ReadInput;
+    int32_t RowLength = 0;  // filter-type byte included
+    int32_t BytesPerPixel = 1;
+    std::vector<uint8_t> CurrentRow;  // filter-type byte, then the unfiltered row
+    std::vector<uint8_t> PreviousRow;
+    bool ZlibReady = false;
+};
+
+int32_t InflateBegin(InflateState& state, int32_t maxRowLength);
+// Starts a pass of rows of RowLength bytes (filter-type byte included).
+void InflateStartPass(InflateState& state, int32_t rowLength);
+// Inflates and unfilters the next row; negative on error.
+int32_t InflateRow(InflateState& state);
+void InflateReset(InflateState& state);
+void InflateEnd(InflateState& state);
+
+}  // namespace glimmo
