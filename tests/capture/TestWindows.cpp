@@ -22,7 +22,8 @@ struct TSpec {
 };
 
 bool Parse(const char* text, TSpec& spec) {
-    const char* colon = std::strchr(text, ':');
+    const bool compound = std::strncmp(text, "ct:", 3) == 0;
+    const char* colon = std::strchr(compound ? text + 3 : text, ':');
     if (!colon) return false;
     spec.title.assign(text, colon);
     int used = 0;
@@ -55,12 +56,20 @@ xcb_window_t Create(xcb_connection_t* c, xcb_window_t parent, xcb_screen_t* scre
     return window;
 }
 
-void Name(xcb_connection_t* c, xcb_window_t window, const std::string& title) {
-    const auto length = static_cast<uint32_t>(title.size());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_NAME"),
-                        Atom(c, "UTF8_STRING"), 8, length, title.data());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        length, title.data());
+// A title "ct:<text>" is set the way older X programs do it: WM_NAME only, as compound text.
+void Name(xcb_connection_t* c, xcb_window_t window, std::string title) {
+    if (title.rfind("ct:", 0) == 0) {
+        const std::string compound = "\x1B%G" + title.substr(3) + "\x1B%@";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                            Atom(c, "COMPOUND_TEXT"), 8, static_cast<uint32_t>(compound.size()),
+                            compound.data());
+    } else {
+        const auto length = static_cast<uint32_t>(title.size());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_NAME"),
+                            Atom(c, "UTF8_STRING"), 8, length, title.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, length, title.data());
+    }
     static const char wmClass[] = "glimmotest\0GlimmoTest";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         sizeof wmClass, wmClass);

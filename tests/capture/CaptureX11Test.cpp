@@ -1,0 +1,167 @@
+// Grabs, window lists, cursor and the selection overlay on a real X server (Xvfb+openbox).
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "XSupport.h"
+#include "capture/FullScreen.h"
+#include "capture/GrabWindow.h"
+#include "capture/Zoom.h"
+#include "platform/WindowSystem.h"
+#include "settings/Data.h"
+
+namespace glimmo {
+namespace {
+
+constexpr TColor Red = RGBColor(255, 0, 0), Green = RGBColor(0, 255, 0),
+                 Blue = RGBColor(0, 0, 255);
+
+class CaptureX11 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+    void SetUp() override {
+        Settings = DefaultSettings();
+        Settings.MouseCapture = false;
+        Settings.ShowHint = false;
+        windows_ = std::make_unique<TTestWindows>(QStringList{
+            "Red one:ff0000:200x150+100+100:00ff00:50x40+10+20", "ct:日本:0000ff:300x200+500+300"});
+        red_ = windows_->Find("Red one");
+    }
+    void TearDown() override { windows_.reset(); }
+
+    // Runs the overlay with the given xdotool input; returns it after its modal loop.
+    std::unique_ptr<TfrmScreen> RunOverlay(bool region, bool control, const QStringList& input) {
+        RegionMode = region;
+        auto overlay = std::make_unique<TfrmScreen>();
+        overlay->SetControlMode(control);
+        XdotoolLater(input);
+        QTimer::singleShot(10000, overlay.get(), &QDialog::reject);  // never hang
+        overlay->exec();
+        return overlay;
+    }
+
+    std::unique_ptr<TTestWindows> windows_;
+    uint32_t red_ = 0;
+};
+
+TEST_F(CaptureX11, FullScreenGrabHoldsTheKnownPixels) {
+    const auto bitmap = GrabWindow(false, false);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->PixelFormat(), pf32bit);
+    EXPECT_EQ(bitmap->Width(), 1920);
+    EXPECT_EQ(bitmap->Height(), 1080);
+    const TRect client = windows_->ClientRect(red_);
+    EXPECT_EQ(bitmap->Pixel(client.Left + 5, client.Top + 5), Red);
+    EXPECT_EQ(bitmap->Pixel(client.Left + 15, client.Top + 25), Green);
+    EXPECT_EQ(bitmap->Pixel(client.Right - 1, client.Bottom - 1), Red);
+}
+
+TEST_F(CaptureX11, ActiveWindowIsItsFrameRectangle) {
+    glimmo::Run("xdotool", {"windowactivate", "--sync", QString::number(red_)});
+    Settle(100);
+    const auto bitmap = GrabWindow(true, false);
+    ASSERT_NE(bitmap, nullptr);
+    const TRect frame = windows_->FrameRect(red_);
+    const TRect client = windows_->ClientRect(red_);
+    EXPECT_EQ(bitmap->Width(), frame.Width());
+    EXPECT_EQ(bitmap->Height(), frame.Height());
+    EXPECT_GT(frame.Height(), client.Height());  // the title bar is part of it
+    EXPECT_EQ(bitmap->Pixel(client.Left - frame.Left, client.Top - frame.Top), Red);
+}
+
+TEST_F(CaptureX11, WindowListHasFramesTitlesAndChildren) {
+    const auto list = BuildWindowList(WindowSystem());
+    const TRect frame = windows_->FrameRect(red_);
+    const TRect client = windows_->ClientRect(red_);
+    auto red = std::find_if(list.begin(), list.end(), [&](const TWinRect& e) { return e.Handle == red_; });
+    ASSERT_NE(red, list.end());
+    EXPECT_EQ(red->Title, "Red one");
+    EXPECT_EQ(red->ClassText, "{GlimmoTest}");
+    EXPECT_EQ(red->Rect, frame);
+    ASSERT_NE(red + 1, list.end());
+    EXPECT_EQ(red[1].Parent, red_);
+    EXPECT_EQ(red[1].Rect, (TRect{client.Left + 10, client.Top + 20, client.Left + 60, client.Top + 60}));
+    // The second window names itself in compound text only, like Xt programs.
+    const TRect blue{500, 300, 800, 500};
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const TWinRect& e) {
+        return e.Title == "日本" && PtInRect(e.Rect, {blue.Left, blue.Top});
+    }));
+    EXPECT_EQ(list.back().Title, DesktopTitle);
+}
+
+TEST_F(CaptureX11, CursorIsPaintedWithItsHotspotOnThePointer) {
+    const TRect client = windows_->ClientRect(red_);
+    const TPoint pointer{client.Left + 100, client.Top + 70};
+    glimmo::Run("xdotool", {"mousemove", QString::number(pointer.X), QString::number(pointer.Y)});
+    Settle(50);
+    const auto cursor = WindowSystem().CursorImage();
+    ASSERT_TRUE(cursor);
+    const auto plain = GrabWindow(false, false);
+    const auto with = GrabWindow(false, true);
+    // Every opaque cursor pixel lands at pointer - hotspot + its place in the image.
+    int checked = 0;
+    for (int y = 0; y < cursor->Height; ++y)
+        for (int x = 0; x < cursor->Width; ++x) {
+            const uint32_t argb = cursor->Pixels[y * cursor->Width + x];
+            if ((argb >> 24) != 0xFF) continue;
+            const int sx = pointer.X - cursor->HotX + x, sy = pointer.Y - cursor->HotY + y;
+            EXPECT_EQ(with->Pixel(sx, sy), RGBColor(argb >> 16, argb >> 8, argb)) << x << "," << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(with->Pixel(pointer.X - cursor->HotX - 1, pointer.Y), plain->Pixel(pointer.X - cursor->HotX - 1, pointer.Y));
+}
+
+TEST_F(CaptureX11, WindowAndControlPicks) {
+    const TRect frame = windows_->FrameRect(red_);
+    const TRect client = windows_->ClientRect(red_);
+    const QString x = QString::number(client.Left + 20), y = QString::number(client.Top + 30);
+    const QStringList click{"mousemove", x, y, "sleep", "0.2", "click", "1"};
+
+    auto window = RunOverlay(false, false, click);
+    ASSERT_TRUE(window->Accepted());
+    auto picked = window->GetSelection();
+    EXPECT_EQ(picked->Width(), frame.Width());
+    EXPECT_EQ(picked->Height(), frame.Height());
+
+    auto control = RunOverlay(false, true, click);
+    ASSERT_TRUE(control->Accepted());
+    picked = control->GetSelection();
+    EXPECT_EQ(picked->Width(), 50);
+    EXPECT_EQ(picked->Height(), 40);
+    EXPECT_EQ(picked->Pixel(0, 0), Green);
+    EXPECT_EQ(control->Selector().HintText(), "Red one - {}");
+}
+
+TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
+    const TRect client = windows_->ClientRect(red_);
+    const int left = client.Left - 20, top = client.Top + 10;  // from the desktop into red
+    const int right = client.Left + 30, bottom = client.Top + 50;
+    auto n = [](int v) { return QString::number(v); };
+    // Dragged from the lower right to the upper left, as the harder direction.
+    auto overlay = RunOverlay(true, false,
+                              {"mousemove", n(right), n(bottom), "mousedown", "1", "mousemove",
+                               n(right - 20), n(bottom - 20), "mousemove", n(left), n(top),
+                               "sleep", "0.1", "mouseup", "1"});
+    ASSERT_TRUE(overlay->Accepted());
+    const auto region = overlay->GetSelection();
+    EXPECT_EQ(region->Width(), right - left + 1);
+    EXPECT_EQ(region->Height(), bottom - top + 1);
+    EXPECT_EQ(region->Pixel(20, 0), Red);   // client.Left, top
+    EXPECT_EQ(region->Pixel(region->Width() - 1, region->Height() - 1), Green);
+    ASSERT_NE(overlay->Zoom(), nullptr);
+    EXPECT_EQ(overlay->Zoom()->PanelText(0).toStdString(), "X:" + std::to_string(left) + " Y:" + std::to_string(top));
+}
+
+TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
+    const QStringList inputs[] = {{"mousemove", "700", "500", "sleep", "0.1", "key", "Escape"},
+                                  {"mousemove", "700", "500", "sleep", "0.1", "click", "3"}};
+    for (bool region : {false, true})
+        for (const auto& input : inputs) {
+            auto overlay = RunOverlay(region, false, input);
+            EXPECT_FALSE(overlay->Accepted()) << input.join(' ').toStdString();
+        }
+}
+
+}  // namespace
+}  // namespace glimmo

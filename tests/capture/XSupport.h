@@ -1,0 +1,44 @@
+// Helpers for the tests on a real X server: the window-showing test client, the geometry of
+// its windows as other tools report it, xdotool, and the Qt application.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "toolkit/Graphic.h"
+
+class QProcess;
+
+namespace glimmo {
+
+// A QApplication for the whole test program.
+void EnsureApplication();
+
+// Runs a command line and returns its standard output.
+std::string Run(const QString& program, const QStringList& arguments);
+
+// Runs xdotool with the given arguments after DelayMs on the event loop, so that a modal
+// loop started meanwhile receives the input.
+void XdotoolLater(const QStringList& arguments, int delayMs = 400);
+
+// The test client's windows, shown until the object goes.
+class TTestWindows {
+public:
+    explicit TTestWindows(const QStringList& specs);
+    ~TTestWindows();
+    // The client window with this title, its frame rectangle (from xwininfo and
+    // _NET_FRAME_EXTENTS), and its client area on the screen.
+    uint32_t Find(const QString& title) const;
+    TRect FrameRect(uint32_t window) const;
+    TRect ClientRect(uint32_t window) const;
+
+private:
+    std::unique_ptr<QProcess> process_;
+};
+
+// Lets the event loop run for a while (repaints, window-manager work).
+void Settle(int ms);
+
+}  // namespace glimmo
