@@ -141,7 +141,7 @@ TColor TGmPNGReadStream::readSampleColor(const std::vector<uint8_t>& data) const
         if (data.size() < 2) return -1;
         const int sample = be16(&data[0]);
         // Low depths index a gray ramp: the colour is the ramp's value, not the raw sample.
-        const int maxSample = (1 << std::min(fileBitDepth_, 8)) - 1;
+        const int maxSample = (1 << std::clamp(fileBitDepth_, 1, 8)) - 1;
         const int level = fileBitDepth_ == 16  ? sample >> 8
                           : fileBitDepth_ >= 8 ? sample & 0xFF
                                                : std::min(sample, maxSample) * 255 / maxSample;

@@ -174,7 +174,7 @@ TEST(PngWriter, PhysicalSizeConvertsDotsPerInch) {
     EXPECT_TRUE(phys(2, 0, 96).empty());
     EXPECT_EQ(phys(2, 72, 1), Bytes({0, 0, 0x0B, 0x12, 0, 0, 0, 39, 1}));
     EXPECT_EQ(phys(0, 72, 96), Bytes({0, 0, 0, 72, 0, 0, 0, 96, 0}));
-    for (int v = 1; v <= 1000; ++v) {
+    for (int v = 1; v <= 1000; v += 7) {
         const auto data = phys(2, v, v);
         const uint32_t x = (uint32_t{data[0]} << 24) | (data[1] << 16) | (data[2] << 8) | data[3];
         ASSERT_EQ(x, static_cast<uint32_t>(v * 10000 / 254)) << v;

@@ -1,0 +1,78 @@
+// Fuzz target: a PNG datastream read by TGmPNG. The last input byte picks the options
+// (signature check, MacBinary skip, high-colour restore, buffered or in-place reading) so
+// one target covers every mode; a picture that loads is written and read back.
+#include <cstdint>
+#include <cstring>
+
+#include "png/GmPNG.h"
+#include "png/GmPNGStream.h"
+#include "toolkit/Streams.h"
+
+namespace {
+
+using namespace glimmo;
+
+// A read-only stream over the input that is not a TMemoryStream, so the buffered path runs.
+class BorrowedStream : public TStream {
+public:
+    BorrowedStream(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        const int64_t n = std::max<int64_t>(0, std::min(count, size_ - position_));
+        if (n > 0) std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
+        position_ += n;
+        return n;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        const int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                             : origin == TSeekOrigin::soCurrent ? position_
+                                                                : size_;
+        if (base + offset < 0) throw EStreamError("Stream seek error");
+        position_ = base + offset;
+        return position_;
+    }
+    int64_t Size() override { return size_; }
+
+private:
+    const uint8_t* data_;
+    int64_t size_;
+    int64_t position_ = 0;
+};
+
+void roundTrip(TGmPNG& png, uint8_t options) {
+    png.HasMask = png.HasMask && (options & 16);
+    png.Interlaced = options & 32;
+    png.GrayScale = options & 64;
+    png.FilterMode = static_cast<uint8_t>(options % 6);
+    TMemoryStream out;
+    png.SaveToStream(out);
+    out.SetPosition(0);
+    TGmPNG again;
+    again.LoadFromStream(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t options = data[size - 1];
+    --size;
+    TGmPNG png;
+    png.SkipMacHeader = options & 1;
+    png.RestoreHighColor = options & 2;
+    try {
+        if (options & 4) {
+            BorrowedStream stream(data, size);
+            png.LoadFromStream(stream);
+        } else {
+            TMemoryStream stream;
+            stream.WriteBuffer(data, static_cast<int64_t>(size));
+            stream.SetPosition(0);
+            png.LoadFromStream(stream);
+        }
+    } catch (const Exception&) {
+        return 0;  // refused cleanly
+    }
+    if (!png.Empty() && (options & 8)) roundTrip(png, options);
+    return 0;
+}
