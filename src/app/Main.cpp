@@ -19,7 +19,8 @@ namespace glimmo {
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("Glimmo"));
     setWindowIcon(FrameIcon());
-    setGeometry(DesignedFrameBounds);
+    move(DesignedFrameBounds.topLeft());  // the outer frame's corner, like a stored placement
+    resize(DesignedFrameBounds.size());
     const TColor workspace = ColorToRGB(clSystemColor | 12);  // clAppWorkSpace
     mdiArea->setBackground(QColor(GetRValue(workspace), GetGValue(workspace), GetBValue(workspace)));
     setCentralWidget(mdiArea);

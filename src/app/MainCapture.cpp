@@ -1,13 +1,49 @@
 // The capture commands of the frame: whole screen and active window, a picked window or
-// control, and a dragged region.
+// control, and a dragged region. Each takes the frame (and the image windows in it) off
+// the screen before the image window's operation reads any pixel.
+#include <QThread>
+#include <functional>
+
 #include "app/Main.h"
+#include "capture/SnapSeries.h"
+#include "document/Disp.h"
+#include "settings/Data.h"
 
 namespace glimmo {
+namespace {
 
-void TfrmMain::actScreenCaptureExecute(TAction*) {}
+TfrmDisp* CaptureTarget(TfrmMain& frame) {
+    if (frame.DispWindows().isEmpty() || Settings.NewWindow) return frame.NewWindow();
+    return frame.ActiveDisp();
+}
 
-void TfrmMain::actWindowCaptureExecute(TAction*) {}
+// The operation shows the frame again itself; this covers a failure before it runs.
+void RunCapture(TfrmMain& frame, const std::function<void(TfrmDisp&)>& operation) {
+    TfrmDisp* target = CaptureTarget(frame);
+    try {
+        HideAndSettle(frame);
+        QThread::yieldCurrentThread();
+        operation(*target);
+    } catch (...) {
+        frame.show();
+        throw;
+    }
+}
 
-void TfrmMain::actBorderExecute(TAction*) {}
+}  // namespace
+
+void TfrmMain::actScreenCaptureExecute(TAction* sender) {
+    const bool foreground = sender->Tag() != 0;
+    RunCapture(*this, [foreground](TfrmDisp& disp) { disp.ScreenCapture(foreground); });
+}
+
+void TfrmMain::actWindowCaptureExecute(TAction* sender) {
+    const bool control = sender->Tag() != 0;
+    RunCapture(*this, [control](TfrmDisp& disp) { disp.WindowCapture(control); });
+}
+
+void TfrmMain::actBorderExecute(TAction*) {
+    RunCapture(*this, [](TfrmDisp& disp) { disp.BorderCapture(); });
+}
 
 }  // namespace glimmo

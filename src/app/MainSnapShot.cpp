@@ -1,8 +1,41 @@
-// The continuous-capture command of the frame.
+// The continuous-capture command of the frame: the frame steps aside, and the dialog takes
+// the shots, each into the window that the new-window command gives.
+#include <QApplication>
+#include <thread>
+
 #include "app/Main.h"
+#include "capture/SnapShot.h"
+#include "document/Disp.h"
 
 namespace glimmo {
 
-void TfrmMain::actAutoSnapExecute(TAction*) {}
+namespace {
+
+class TFrameSnapTarget final : public TSnapTarget {
+public:
+    explicit TFrameSnapTarget(TfrmMain& frame) : frame_(frame) {}
+    void PutShot(const TBitmap& shot) override { frame_.NewWindow()->AssignCapture(shot); }
+
+private:
+    TfrmMain& frame_;
+};
+
+// The frame comes back however the command ends.
+struct TShowAgain {
+    QWidget& frame;
+    ~TShowAgain() { frame.show(); }
+};
+
+}  // namespace
+
+void TfrmMain::actAutoSnapExecute(TAction*) {
+    TFrameSnapTarget target(*this);
+    const QRect bounds = frameGeometry();
+    hide();
+    const TShowAgain showAgain{*this};
+    QApplication::processEvents();
+    std::this_thread::yield();
+    AutoSnapCapture(ActiveDisp(), bounds, target);
+}
 
 }  // namespace glimmo

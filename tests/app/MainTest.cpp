@@ -1,0 +1,204 @@
+#include "app/Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+
+#include "document/Disp.h"
+#include "settings/ConfigFolder.h"
+#include "settings/Data.h"
+#include "settings/MessageBoxRecorder.h"
+
+namespace glimmo {
+namespace {
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override { Settings = TSettings{}; }
+
+    void storeLines(const QByteArray& lines) {
+        QDir().mkpath(config.path() + "/Tavari");
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Glimmo]\n" + lines);
+    }
+    void showFrame(TfrmMain& frame) {
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    }
+    TfrmDisp* newCapture(TfrmMain& frame) {
+        TfrmDisp* disp = frame.NewWindow();
+        disp->AssignCapture(TBitmap(4, 3, pf32bit));
+        return disp;
+    }
+    QStringList windowMenuItems(TfrmMain& frame) {
+        QStringList texts;
+        for (QAction* item : frame.mnuWindow->actions().mid(5)) texts << item->text();
+        return texts;
+    }
+
+    test::ConfigFolder config;
+    test::MessageBoxRecorder boxes{QMessageBox::Cancel};
+};
+
+TEST_F(Frame, FirstRunOpensAtTheDesignedBoundsAndClosingWritesEveryValue) {
+    TfrmMain frame;
+    EXPECT_EQ(frame.pos(), QPoint(249, 82));
+    EXPECT_EQ(frame.size(), QSize(760, 532));
+    EXPECT_TRUE(frame.actMouseCapture->isChecked());
+    showFrame(frame);
+    ASSERT_TRUE(frame.close());
+
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
+    store.beginGroup("Glimmo");
+    EXPECT_EQ(store.childKeys().size(), 27);
+    EXPECT_EQ(store.value("Left").toInt(), frame.x());
+    EXPECT_EQ(store.value("Width").toInt(), frame.width());
+    EXPECT_EQ(store.value("WindowState").toString(), "0");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Frame, StoredPlacementIsRestored) {
+    storeLines("Left=100\nTop=120\nWidth=640\nHeight=480\nWindowState=0\n");
+    TfrmMain frame;
+    EXPECT_EQ(frame.pos(), QPoint(100, 120));
+    EXPECT_EQ(frame.size(), QSize(640, 480));
+
+    storeLines("Left=100\nTop=120\nWidth=640\nHeight=480\nWindowState=2\n");
+    TfrmMain maximized;
+    EXPECT_TRUE(maximized.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(maximized.pos(), QPoint(249, 82));
+}
+
+TEST_F(Frame, UnreadableStoredValueIsReportedOnceAndTheFrameGoesOn) {
+    storeLines("BkColor=purple-ish\nLeft=100\nTop=120\nWidth=640\nHeight=480\n");
+    TfrmMain frame;
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("BkColor"));
+    EXPECT_EQ(Settings.BkColor, clWhite);
+    EXPECT_EQ(frame.pos(), QPoint(100, 120));
+}
+
+TEST_F(Frame, NewWindowNumbersWhenAllHoldCapturesAndReusesTheLastEmptyOne) {
+    TfrmMain frame;
+    showFrame(frame);
+    TfrmDisp* first = newCapture(frame);
+    TfrmDisp* second = newCapture(frame);
+    TfrmDisp* third = newCapture(frame);
+    EXPECT_EQ(first->windowTitle(), "無題1");
+    EXPECT_EQ(third->windowTitle(), "無題3");
+    EXPECT_EQ(frame.DispWindows(), QList<TfrmDisp*>({third, second, first}));
+
+    TfrmDisp* fourth = frame.NewWindow();  // empty, active
+    EXPECT_EQ(fourth->windowTitle(), "無題4");
+    second->SetTag(0);  // as after a failed save
+    // Child order 4, 3, 2, 1: the empty window met first from the end is 無題2.
+    EXPECT_EQ(frame.NewWindow(), second);
+    EXPECT_EQ(frame.ActiveDisp(), second);
+    EXPECT_EQ(frame.UntitledCount, 4);
+}
+
+TEST_F(Frame, WindowMenuListsTheWindowsInChildOrder) {
+    TfrmMain frame;
+    showFrame(frame);
+    frame.BuildWindowMenu();
+    EXPECT_TRUE(windowMenuItems(frame).isEmpty());
+    EXPECT_FALSE(frame.mnuVar->isVisible());
+
+    TfrmDisp* first = newCapture(frame);
+    newCapture(frame);
+    newCapture(frame);
+    frame.BuildWindowMenu();
+    frame.BuildWindowMenu();  // rebuilding replaces, never appends
+    EXPECT_EQ(windowMenuItems(frame), QStringList({"1:無題3", "2:無題2", "3:無題1"}));
+    EXPECT_TRUE(frame.mnuVar->isVisible());
+    frame.mnuWindow->actions().last()->trigger();
+    EXPECT_EQ(frame.ActiveDisp(), first);
+}
+
+TEST_F(Frame, SaveAndCopyAreEnabledOnlyForAnActiveWindowWithACapture) {
+    TfrmMain frame;
+    showFrame(frame);
+    const auto enabled = [&] {
+        QCoreApplication::processEvents();
+        bool all = true, any = false;
+        for (TAction* action : {frame.actSaveAs, frame.actSaveClip1, frame.actSaveClip2,
+                                frame.actSaveClip3, frame.actSaveClip4}) {
+            all = all && action->isEnabled();
+            any = any || action->isEnabled();
+        }
+        EXPECT_EQ(all, any);
+        return all;
+    };
+    EXPECT_FALSE(enabled());
+    TfrmDisp* captured = frame.NewWindow();
+    EXPECT_FALSE(enabled());
+    captured->AssignCapture(TBitmap(2, 2, pf32bit));
+    EXPECT_TRUE(enabled());
+    frame.NewWindow();  // an empty window becomes the active one
+    EXPECT_FALSE(enabled());
+    frame.ActivateDisp(captured);
+    EXPECT_TRUE(enabled());
+}
+
+TEST_F(Frame, CancelInOneWindowStopsTheExitAndNothingIsSaved) {
+    TfrmMain frame;
+    showFrame(frame);
+    newCapture(frame);
+    newCapture(frame);
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(frame.DispWindows().size(), 2);
+    EXPECT_FALSE(QFile::exists(SettingsFilePath()));
+
+    boxes.answer(QMessageBox::No);
+    EXPECT_TRUE(frame.close());
+    EXPECT_TRUE(QFile::exists(SettingsFilePath()));
+}
+
+TEST_F(Frame, TogglesChangeTheSettingAtOnceButNotTheStore) {
+    TfrmMain frame;
+    showFrame(frame);
+    frame.actMouseCapture->trigger();
+    EXPECT_FALSE(Settings.MouseCapture);
+    EXPECT_FALSE(frame.actMouseCapture->isChecked());
+    frame.actNoWait->trigger();
+    EXPECT_TRUE(Settings.NoWait);
+    EXPECT_TRUE(frame.ToolBar1->widgetForAction(frame.actNoWait)->property("checked").toBool());
+    EXPECT_FALSE(QFile::exists(SettingsFilePath()));
+}
+
+TEST_F(Frame, ActionsCarryTheirTagsAndShortcuts) {
+    TfrmMain frame;
+    EXPECT_EQ(frame.findChildren<TAction*>().size(), 15);
+    EXPECT_EQ(frame.actActiveWindow->Tag(), 1);
+    EXPECT_EQ(frame.actControl->Tag(), 1);
+    EXPECT_EQ(frame.actSaveClip2->Tag(), 4);
+    EXPECT_EQ(frame.actSaveClip4->Tag(), 24);
+    EXPECT_EQ(frame.actSaveAs->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(frame.actSaveClip4->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(frame.actFull->statusTip(), "ﾌﾙｽｸﾘｰﾝをｷｬﾌﾟﾁｬｰします");
+}
+
+class Thrower : public QObject {
+public:
+    bool event(QEvent*) override { throw std::runtime_error("Thrower: broken on purpose"); }
+};
+
+TEST_F(Frame, ExceptionsFromEventHandlersAreShownAndTheProgramGoesOn) {
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &event);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Thrower: broken on purpose");
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
+}
+
+}  // namespace
+}  // namespace glimmo
