@@ -172,21 +172,28 @@ void TGmPNGReadStream::placeColorRow(const uint8_t* row, const TAdam7Pass& pass,
                                      uint8_t* target, uint8_t* mask) const {
     const int sampleBytes = fileBitDepth_ / 8;
     const int pixelBytes = sampleBytes * (hasAlpha_ ? 4 : 3);
-    int32_t x = pass.ColumnStart;
-    for (int32_t k = 0; k < pass.Width; ++k, x += pass.ColumnStep, row += pixelBytes) {
-        const uint8_t red = row[0], green = row[sampleBytes], blue = row[2 * sampleBytes];
-        if (highColor_) {
-            const int word = (red / 8) * 2048 + (green / 4) * 32 + blue / 8;
+    const int32_t start = pass.ColumnStart, step = pass.ColumnStep;
+    const uint8_t* in = row;
+    if (highColor_) {
+        for (int32_t k = 0, x = start; k < pass.Width; ++k, x += step, in += pixelBytes) {
+            const int word = (in[0] / 8) * 2048 + (in[sampleBytes] / 4) * 32 + in[2 * sampleBytes] / 8;
             target[2 * x] = static_cast<uint8_t>(word);
             target[2 * x + 1] = static_cast<uint8_t>(word >> 8);
-        } else {
-            uint8_t* pixel = target + 3 * static_cast<size_t>(x);
-            pixel[0] = blue;
-            pixel[1] = green;
-            pixel[2] = red;
         }
-        if (mask != nullptr) mask[x] = static_cast<uint8_t>(255 - row[3 * sampleBytes]);
+    } else {
+        // The common case, kept free of per-pixel choices.
+        uint8_t* pixel = target + 3 * static_cast<size_t>(start);
+        const size_t advance = 3 * static_cast<size_t>(step);
+        for (int32_t k = 0; k < pass.Width; ++k, pixel += advance, in += pixelBytes) {
+            pixel[0] = in[2 * sampleBytes];
+            pixel[1] = in[sampleBytes];
+            pixel[2] = in[0];
+        }
     }
+    if (mask == nullptr) return;
+    const uint8_t* alpha = row + 3 * sampleBytes;
+    for (int32_t k = 0, x = start; k < pass.Width; ++k, x += step, alpha += pixelBytes)
+        mask[x] = static_cast<uint8_t>(255 - *alpha);
 }
 
 void TGmPNGReadStream::PrepareBitmap() {

@@ -29,20 +29,23 @@ inline uint8_t predict(int type, int a, int up, int c) {
 
 template <int Type>
 void filterLoop(const uint8_t* row, const uint8_t* previous, uint8_t* out, int length, int bpp) {
-    for (int i = 0; i < length; ++i) {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int c = i >= bpp ? previous[i - bpp] : 0;
-        out[i] = static_cast<uint8_t>(row[i] - predict(Type, a, previous[i], c));
-    }
+    const int head = std::min(bpp, length);
+    for (int i = 0; i < head; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - predict(Type, 0, previous[i], 0));
+    for (int i = head; i < length; ++i)
+        out[i] = static_cast<uint8_t>(row[i] -
+                                      predict(Type, row[i - bpp], previous[i], previous[i - bpp]));
 }
 
 template <int Type>
 void unfilterLoop(uint8_t* row, const uint8_t* previous, int length, int bpp) {
-    for (int i = 0; i < length; ++i) {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int c = i >= bpp ? previous[i - bpp] : 0;
-        row[i] = static_cast<uint8_t>(row[i] + predict(Type, a, previous[i], c));
-    }
+    // The first pixel has no left neighbour; the rest of the row runs without that test.
+    const int head = std::min(bpp, length);
+    for (int i = 0; i < head; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + predict(Type, 0, previous[i], 0));
+    for (int i = head; i < length; ++i)
+        row[i] = static_cast<uint8_t>(row[i] +
+                                      predict(Type, row[i - bpp], previous[i], previous[i - bpp]));
 }
 
 }  // namespace
