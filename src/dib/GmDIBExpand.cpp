@@ -17,15 +17,19 @@ TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
     RequireFormat(source, fromBits, BI_RGB, message);
     TDIBRecord result = NewResultRecord(source, toBits, context.UseFMO);
     const int32_t width = source.Width();
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        const uint8_t* in = source.Row(y);
-        uint8_t* out = result.Row(y);
-        if (toBits == 8) {
-            for (int32_t x = 0; x < width; ++x) out[x] = PixelIndex(in, x, fromBits);
-        } else {
-            for (int32_t x = 0; x < width; ++x) SetNibble(out, x, PixelIndex(in, x, fromBits));
+    WithBits(fromBits, [&](auto bits) {
+        for (int32_t y = 0; y < source.Height(); ++y) {
+            const uint8_t* in = source.Row(y);
+            uint8_t* out = result.Row(y);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t index = PixelIndexOf<bits()>(in, x);
+                if (toBits == 8)
+                    out[x] = index;
+                else
+                    SetNibble(out, x, index);
+            }
         }
-    }
+    });
     return result;
 }
 
@@ -34,16 +38,18 @@ TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits,
     RequireFormat(source, fromBits, BI_RGB, message);
     TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
     const int32_t width = source.Width();
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        const uint8_t* in = source.Row(y);
-        uint8_t* out = result.Row(y);
-        for (int32_t x = 0; x < width; ++x, out += 3) {
-            const TRGBQuad& c = source.Colors[PixelIndex(in, x, fromBits)];
-            out[0] = c.rgbBlue;
-            out[1] = c.rgbGreen;
-            out[2] = c.rgbRed;
+    WithBits(fromBits, [&](auto bits) {
+        for (int32_t y = 0; y < source.Height(); ++y) {
+            const uint8_t* in = source.Row(y);
+            uint8_t* out = result.Row(y);
+            for (int32_t x = 0; x < width; ++x, out += 3) {
+                const TRGBQuad& c = source.Colors[PixelIndexOf<bits()>(in, x)];
+                out[0] = c.rgbBlue;
+                out[1] = c.rgbGreen;
+                out[2] = c.rgbRed;
+            }
         }
-    }
+    });
     return result;
 }
 

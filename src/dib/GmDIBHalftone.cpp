@@ -22,20 +22,23 @@ void checkInput(const TDIBRecord& source, const char* formatMessage, const char*
     Assert(bits == 1 || bits == 4 || bits == 8 || bits == 24, bitsMessage);
 }
 
-// Runs the serpentine scan; Decide(x, y, adjusted[3], error[3]) picks the output of one
-// pixel from its adjusted red, green and blue and gives back the error to spread.
-template <class Decide>
-void diffuse(const TDIBRecord& source, Decide decide) {
+// Runs the serpentine scan; Decide(x, out, adjusted[3], error[3]) writes the output of
+// pixel x into the result row Out from its adjusted red, green and blue and gives back
+// the error to spread.
+template <int Bits, class Decide>
+void diffuse(const TDIBRecord& source, TDIBRecord& result, Decide decide) {
     const int32_t width = source.Width();
     TErrorRow current(static_cast<size_t>(width) + 2), previous(current.size());
     for (int32_t y = 0; y < source.Height(); ++y) {
-        previous = current;
+        previous.swap(current);
+        current.front() = current.back() = TErrorTriple{};
         const uint8_t* row = source.Row(y);
+        uint8_t* out = result.Row(y);
         const bool even = (y & 1) == 0;
         int running[3] = {0, 0, 0};
         for (int32_t i = 0; i < width; ++i) {
             const int32_t x = even ? i : width - 1 - i;
-            const TRGBQuad color = PixelColor(source, row, x);
+            const TRGBQuad color = PixelColorOf<Bits>(source, row, x);
             const int value[3] = {color.rgbRed, color.rgbGreen, color.rgbBlue};
             const TErrorTriple& back = previous[even ? x : x + 2];
             int adjusted[3];
@@ -44,7 +47,7 @@ void diffuse(const TDIBRecord& source, Decide decide) {
                 adjusted[c] = value[c] - sum / 32;
             }
             int error[3];
-            decide(x, y, adjusted, error);
+            decide(x, out, adjusted, error);
             for (int c = 0; c < 3; ++c) {
                 current[x + 1].c[c] = static_cast<int16_t>(error[c]);
                 running[c] = current[x + 1].c[c];
@@ -59,10 +62,12 @@ TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& 
     checkInput(source, "ConvertToHalfToneBW: Invalid DIB Format",
                "ConvertToHalfToneBW: Invalid Bit Count");
     TDIBRecord result = NewResultRecord(source, 1, context.UseFMO);
-    diffuse(source, [&](int32_t x, int32_t y, const int* adjusted, int* error) {
-        const bool white = adjusted[0] + adjusted[1] + adjusted[2] >= 384;
-        for (int c = 0; c < 3; ++c) error[c] = white ? 255 - adjusted[c] : -adjusted[c];
-        if (white) result.Row(y)[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    WithBits(source.Header.biBitCount, [&](auto bits) {
+        diffuse<bits()>(source, result, [](int32_t x, uint8_t* out, const int* adjusted, int* error) {
+            const bool white = adjusted[0] + adjusted[1] + adjusted[2] >= 384;
+            for (int c = 0; c < 3; ++c) error[c] = white ? 255 - adjusted[c] : -adjusted[c];
+            if (white) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        });
     });
     result.Colors = {};
     SetBlackWhiteColors(result);
@@ -73,13 +78,15 @@ TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& co
     checkInput(source, "ConvertToHalfTone: Invalid DIB Format",
                "ConvertToHalfTone: Invalid Bit Count");
     TDIBRecord result = NewResultRecord(source, 8, context.UseFMO);
-    diffuse(source, [&](int32_t x, int32_t y, const int* adjusted, int* error) {
-        int level[3];
-        for (int c = 0; c < 3; ++c) {
-            level[c] = HalftoneLevel(c, adjusted[c]);
-            error[c] = HalftoneLevelValue(c, level[c]) - adjusted[c];
-        }
-        result.Row(y)[x] = static_cast<uint8_t>(35 * level[0] + 5 * level[1] + level[2]);
+    WithBits(source.Header.biBitCount, [&](auto bits) {
+        diffuse<bits()>(source, result, [](int32_t x, uint8_t* out, const int* adjusted, int* error) {
+            int level[3];
+            for (int c = 0; c < 3; ++c) {
+                level[c] = HalftoneLevel(c, adjusted[c]);
+                error[c] = HalftoneLevelValue(c, level[c]) - adjusted[c];
+            }
+            out[x] = static_cast<uint8_t>(35 * level[0] + 5 * level[1] + level[2]);
+        });
     });
     result.Colors = {};
     result.Header.biClrUsed = HalftonePaletteSize;

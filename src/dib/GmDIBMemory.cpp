@@ -41,7 +41,9 @@ TDIBMemory TDIBMemory::Get(uint64_t size, bool useFMO) {
     memory.fd_ = memfd_create("glimmo-dib", MFD_CLOEXEC);
     if (memory.fd_ < 0 || ftruncate(memory.fd_, static_cast<off_t>(size)) != 0)
         throw EOutOfResources("GetMemory: Cannot Make File Mapping Object");
-    void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, memory.fd_, 0);
+    // Populating the whole view at once costs one call instead of a fault per page.
+    void* view =
+        mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memory.fd_, 0);
     if (view == MAP_FAILED) throw EOutOfResources("GetMemory: Cannot Make View of File Map");
     memory.bits_ = static_cast<uint8_t*>(view);
     memory.size_ = size;

@@ -11,15 +11,17 @@ TDIBRecord keepKeyColor(const TDIBRecord& source, const TConvertContext& context
     const TRGBQuad key{static_cast<uint8_t>(context.WhiteRGB >> 16),
                        static_cast<uint8_t>(context.WhiteRGB >> 8),
                        static_cast<uint8_t>(context.WhiteRGB), 0};
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        const uint8_t* in = source.Row(y);
-        uint8_t* out = result.Row(y);
-        for (int32_t x = 0; x < source.Width(); ++x) {
-            TRGBQuad c = PixelColor(source, in, x);
-            c.rgbReserved = 0;
-            if (c == key) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    WithBits(source.Header.biBitCount, [&](auto bits) {
+        for (int32_t y = 0; y < source.Height(); ++y) {
+            const uint8_t* in = source.Row(y);
+            uint8_t* out = result.Row(y);
+            for (int32_t x = 0; x < source.Width(); ++x) {
+                TRGBQuad c = PixelColorOf<bits()>(source, in, x);
+                c.rgbReserved = 0;
+                if (c == key) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            }
         }
-    }
+    });
     result.Colors = {};
     SetBlackWhiteColors(result);
     return result;

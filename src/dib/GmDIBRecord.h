@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "dib/GmDIBMemory.h"
 #include "dib/GmDIBTypes.h"
@@ -41,13 +42,39 @@ struct TConvertContext {
 // no compression, biSizeImage 0, and zero-filled uncompressed rows.
 TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO);
 
-// The index of pixel X of a 1-, 4- or 8-bit row.
+// The index of pixel X of a 1-, 4- or 8-bit row; the template serves the inner loops
+// that know their bit count.
+template <int Bits>
+inline uint8_t PixelIndexOf(const uint8_t* row, int32_t x) {
+    if constexpr (Bits == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    if constexpr (Bits == 4) return (x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4);
+    return row[x];
+}
+
 inline uint8_t PixelIndex(const uint8_t* row, int32_t x, int bits) {
     switch (bits) {
-        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4);
-        default: return row[x];
+        case 1: return PixelIndexOf<1>(row, x);
+        case 4: return PixelIndexOf<4>(row, x);
+        default: return PixelIndexOf<8>(row, x);
     }
+}
+
+// Calls F with the bit count as a compile-time constant (1, 4, 8 or 24).
+template <class F>
+decltype(auto) WithBits(int bits, F&& f) {
+    switch (bits) {
+        case 1: return f(std::integral_constant<int, 1>{});
+        case 4: return f(std::integral_constant<int, 4>{});
+        case 8: return f(std::integral_constant<int, 8>{});
+        default: return f(std::integral_constant<int, 24>{});
+    }
+}
+
+// The colour of pixel X of a row of Bits bits, as blue, green, red.
+template <int Bits>
+inline TRGBQuad PixelColorOf(const TDIBRecord& record, const uint8_t* row, int32_t x) {
+    if constexpr (Bits == 24) return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+    else return record.Colors[PixelIndexOf<Bits>(row, x)];
 }
 
 inline void SetNibble(uint8_t* row, int32_t x, uint8_t value) {
