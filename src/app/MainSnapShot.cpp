@@ -12,11 +12,11 @@ namespace glimmo {
 namespace {
 
 class TFrameSnapTarget final : public TSnapTarget {
-public:
+  public:
     explicit TFrameSnapTarget(TfrmMain& frame) : frame_(frame) {}
     void PutShot(const TBitmap& shot) override { frame_.NewWindow()->AssignCapture(shot); }
 
-private:
+  private:
     TfrmMain& frame_;
 };
 

@@ -1,6 +1,7 @@
 // Continuous capture from the frame's command on a real X server: the shots land in image
 // windows of their own (an empty one first), the typed values reach Settings, and the
-// dialog, though it was on the screen just before, is in no shot.
+// dialog, though it was on the screen just before, is in no shot, even over a window that
+// has to repaint what it covered.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,11 +22,11 @@ namespace {
 constexpr TColor Marker = RGBColor(255, 0, 255);
 
 // Plays the user of the modal dialog: marks it in a colour no desktop has, notes where it
-// is, types the two values and presses "連写".
+// is with its window-manager frame, types the two values and presses "連写".
 struct TDialogUser {
     QString interval, count;
-    QPoint probe;               // a screen point inside the dialog
-    bool probeOnScreen = false; // the marker was in a grab while the dialog was up
+    QRect place;                  // screen rectangle of the dialog and its frame
+    bool markerOnScreen = false;  // the marker was in a grab while the dialog was up
 
     void start() {
         QTimer::singleShot(20, [this] { act(); });
@@ -39,17 +40,37 @@ struct TDialogUser {
         dialog->setAutoFillBackground(true);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
         QTest::qWait(200);
-        probe = dialog->mapToGlobal(QPoint(4, 4));
-        probeOnScreen = GrabWindow(false, false)->Pixel(probe.x(), probe.y()) == Marker;
+        place = dialog->frameGeometry();
+        const QPoint inside = dialog->mapToGlobal(QPoint(4, 4));
+        markerOnScreen = GrabWindow(false, false)->Pixel(inside.x(), inside.y()) == Marker;
         dialog->numInterval->SetText(interval);
         dialog->numCount->SetText(count);
         dialog->cmdOK->click();
     }
 };
 
+int differingPixels(const TBitmap& shot, const TBitmap& bare, const QRect& area) {
+    EXPECT_EQ(shot.Width(), bare.Width());
+    EXPECT_EQ(shot.Height(), bare.Height());
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            differing += shot.Pixel(x, y) != bare.Pixel(x, y);
+    return differing;
+}
+
 class ContinuousCapture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
+        // A window of ours under the dialog: it must repaint what the dialog covered,
+        // which only happens while events are processed.
+        QPalette green = backdrop.palette();
+        green.setColor(QPalette::Window, Qt::green);
+        backdrop.setPalette(green);
+        backdrop.setAutoFillBackground(true);
+        backdrop.setGeometry(frame.geometry());
+        backdrop.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         Settings.NoWait = true;
@@ -62,6 +83,7 @@ protected:
         user.start();
         frame.actAutoSnapExecute(frame.actAutoSnap);
     }
+    QWidget backdrop;
     TfrmMain frame;
     TDialogUser user;
 };
@@ -75,13 +97,14 @@ TEST_F(ContinuousCapture, ThreeShotsThreeWindowsNoDialog) {
     const QList<TfrmDisp*> windows = frame.DispWindows();
     ASSERT_EQ(windows.size(), 3);
     EXPECT_TRUE(windows.contains(empty));
-    ASSERT_TRUE(user.probeOnScreen);
-    const TRect screen = WindowSystem().ScreenRect();
+    ASSERT_TRUE(user.markerOnScreen);
+    // What lies under the dialog when neither it nor the frame is there.
+    frame.hide();
+    HideAndSettle(frame);
+    const std::unique_ptr<TBitmap> bare = GrabWindow(false, false);
     for (TfrmDisp* disp : windows) {
-        const TBitmap& shot = disp->imgDisp->Picture();
         EXPECT_EQ(disp->Tag(), 1);
-        EXPECT_EQ(shot.Width(), screen.Right - screen.Left);
-        EXPECT_NE(shot.Pixel(user.probe.x(), user.probe.y()), Marker);
+        EXPECT_EQ(differingPixels(disp->imgDisp->Picture(), *bare, user.place), 0);
     }
 }
 
