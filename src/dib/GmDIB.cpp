@@ -37,8 +37,7 @@ void TGmDIB::UniqueDIB() {
     auto copy = newStorage();
     TDIBRecord record = current.Record.CloneHeader();
     record.Memory = TDIBMemory::Get(current.Record.Memory.Size(), copy->UseFMO);
-    std::copy_n(current.Record.Memory.Bits(), current.Record.Memory.Size(),
-                record.Memory.Bits());
+    std::copy_n(current.Record.Memory.Bits(), current.Record.Memory.Size(), record.Memory.Bits());
     copy->Record = std::move(record);
     copy->Width = current.Width;
     copy->Height = current.Height;
@@ -78,16 +77,30 @@ void TGmDIB::Assign(const TPersistent* source) {
     TGmGraphic::Assign(source);
 }
 
-int TGmDIB::Width() const { return storage("GetWidth").Width; }
-int TGmDIB::Height() const { return storage("GetHeight").Height; }
-bool TGmDIB::Empty() const { return storage("GetEmpty"), false; }
-int TGmDIB::BitCount() const { return storage("GetBitCount").Record.Header.biBitCount; }
-bool TGmDIB::UseFMO() const { return storage("GetUseFMO").UseFMO; }
+int TGmDIB::Width() const {
+    return storage("GetWidth").Width;
+}
+int TGmDIB::Height() const {
+    return storage("GetHeight").Height;
+}
+bool TGmDIB::Empty() const {
+    return storage("GetEmpty"), false;
+}
+int TGmDIB::BitCount() const {
+    return storage("GetBitCount").Record.Header.biBitCount;
+}
+bool TGmDIB::UseFMO() const {
+    return storage("GetUseFMO").UseFMO;
+}
 TGmDIBPixelFormat TGmDIB::PixelFormat() const {
     return storage("GetPixelFormat").GetPixelFormat();
 }
-int32_t TGmDIB::XPelsPerMeter() const { return internal_->Record.Header.biXPelsPerMeter; }
-int32_t TGmDIB::YPelsPerMeter() const { return internal_->Record.Header.biYPelsPerMeter; }
+int32_t TGmDIB::XPelsPerMeter() const {
+    return internal_->Record.Header.biXPelsPerMeter;
+}
+int32_t TGmDIB::YPelsPerMeter() const {
+    return internal_->Record.Header.biYPelsPerMeter;
+}
 
 void TGmDIB::resize(int32_t width, int32_t height, int32_t colors, int32_t bitCount) {
     auto blank = newStorage();
@@ -171,7 +184,9 @@ void TGmDIB::LoadFromStream(TStream& stream) {
     attach(std::move(loaded));
 }
 
-void TGmDIB::SaveToStream(TStream& stream) { storage("SaveToStream").SaveToStream(stream); }
+void TGmDIB::SaveToStream(TStream& stream) {
+    storage("SaveToStream").SaveToStream(stream);
+}
 
 void TGmDIB::LoadFromClipboardFormat(unsigned format, const HGLOBAL& data, const HPALETTE&) {
     if (format != CF_DIB || !data)

@@ -18,7 +18,7 @@ namespace glimmo {
 extern bool DefaultUseFMO;
 
 class TGmDIB : public TGmGraphic {
-public:
+  public:
     TGmDIB();
     ~TGmDIB() override = default;
     TGmDIB(const TGmDIB&) = delete;
@@ -77,10 +77,10 @@ public:
     int32_t ProgressTotal() const { return progressTotal_; }
     const std::string& ProgressMessage() const { return progressMessage_; }
 
-protected:
+  protected:
     void AssignTo(TPersistent& dest) const override;
 
-private:
+  private:
     TGmInternalDIB& storage(const char* operation) const;
     std::shared_ptr<TGmInternalDIB> newStorage() const;
     void attach(std::shared_ptr<TGmInternalDIB> storage);

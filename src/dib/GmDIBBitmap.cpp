@@ -61,9 +61,16 @@ void GiveBitmap(const TDIBRecord& record, const HPALETTE& palette, TBitmap& bitm
     if (record.Header.biCompression == BI_RLE4)
         decoded = Convert4BitRLETo4BitRGB(record, context), source = &decoded;
     const int bits = source->Header.biBitCount;
-    const TPixelFormat format = bits == 1 ? pf1bit : bits == 4 ? pf4bit : bits == 8 ? pf8bit : pf24bit;
+    const TPixelFormat format = bits == 1   ? pf1bit
+                                : bits == 4 ? pf4bit
+                                : bits == 8 ? pf8bit
+                                            : pf24bit;
     TBitmap copy(source->Width(), source->Height(), format);
     copy.SetPalette(CopyPalette(palette));
+    // The picture is replaced, the destination's transparency settings are not.
+    copy.SetTransparentMode(bitmap.TransparentMode());
+    if (bitmap.TransparentMode() == tmFixed) copy.SetTransparentColor(bitmap.TransparentColor());
+    copy.SetTransparent(bitmap.Transparent());
     const bool bottomUp = source->Header.biHeight > 0;
     for (int32_t y = 0; y < source->Height(); ++y)
         std::memcpy(copy.ScanLine(y), source->Row(bottomUp ? source->Height() - 1 - y : y),

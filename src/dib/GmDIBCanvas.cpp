@@ -8,10 +8,14 @@ namespace {
 QImage::Format imageFormat(const TDIBRecord& record) {
     if (record.Header.biCompression != BI_RGB) return QImage::Format_Invalid;
     switch (record.Header.biBitCount) {
-        case 1: return QImage::Format_Mono;
-        case 8: return QImage::Format_Indexed8;
-        case 24: return QImage::Format_BGR888;
-        default: return QImage::Format_Invalid;
+        case 1:
+            return QImage::Format_Mono;
+        case 8:
+            return QImage::Format_Indexed8;
+        case 24:
+            return QImage::Format_BGR888;
+        default:
+            return QImage::Format_Invalid;
     }
 }
 

@@ -11,7 +11,7 @@
 namespace glimmo {
 
 class TGmDIBCanvas {
-public:
+  public:
     // DIB must be non-null with UseFMO set (EGmDIBCanvasFailed otherwise) and hold
     // uncompressed 1-, 8- or 24-bit rows (EOutOfResources otherwise). While the canvas
     // lives the DIB must keep its storage: no assignment, loading or format change.
@@ -29,7 +29,7 @@ public:
     // its pixel writes land in the DIB, and a palette DIB shows its colour table.
     QImage& Image() { return Image_; }
 
-private:
+  private:
     TGmDIB* DIB;
     QImage Image_;
     std::unique_ptr<QPainter> Painter_;

@@ -92,9 +92,13 @@ void TGmInternalDIB::LoadFromClipboardFormat(const uint8_t* block, size_t size) 
         case 1:
         case 4:
         case 8:
-        case 24: copyPixels(data, available, record, UseFMO); break;
+        case 24:
+            copyPixels(data, available, record, UseFMO);
+            break;
         case 16:
-        case 32: widenPixels(data, available, record, UseFMO); break;
+        case 32:
+            widenPixels(data, available, record, UseFMO);
+            break;
         default:
             throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromClipboardFormat: Invalid biBitCount");
     }

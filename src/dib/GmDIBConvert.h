@@ -18,14 +18,10 @@ TDIBRecord Convert4BitRGBToTrueColor(const TDIBRecord& source, const TConvertCon
 TDIBRecord Convert8BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context);
 
 // Colour reduction by division of colour space.
-TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source,
-                                        const TConvertContext& context);
-TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source,
-                                        const TConvertContext& context);
-TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source,
-                                         const TConvertContext& context);
-TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source,
-                                         const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source, const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord Convert8BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context);
 
 // Fixed palettes: halftone error diffusion and plain black and white.
@@ -42,7 +38,6 @@ TDIBRecord Convert8BitRLETo8BitRGB(const TDIBRecord& source, const TConvertConte
 TDIBRecord Convert4BitRLETo4BitRGB(const TDIBRecord& source, const TConvertContext& context);
 
 // Raises EGmDIBBadDIBType with Message unless the source has Bits bits and Compression.
-void RequireFormat(const TDIBRecord& source, int bits, uint32_t compression,
-                   const char* message);
+void RequireFormat(const TDIBRecord& source, int bits, uint32_t compression, const char* message);
 
 }  // namespace glimmo

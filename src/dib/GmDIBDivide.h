@@ -26,7 +26,7 @@ struct TDivideNode {
 // red, 1 green, 2 blue, and static uint64_t Weight(const Item&).
 template <class Item, class Access>
 class TColorDivider {
-public:
+  public:
     using LeafHandler = std::function<void(Item* begin, Item* end, uint8_t index)>;
 
     TColorDivider(int bits, std::function<void()> step, LeafHandler onLeaf)
@@ -41,7 +41,7 @@ public:
     const TRGBQuad* Palette() const { return palette_; }
     const std::vector<TDivideNode>& Nodes() const { return nodes_; }
 
-private:
+  private:
     struct Moments {
         long double weight = 0;
         long double mean[3] = {0, 0, 0};

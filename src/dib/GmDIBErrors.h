@@ -8,7 +8,7 @@ namespace glimmo {
 
 #define GLIMMO_DIB_EXCEPTION(Name, Base)                             \
     class Name : public Base {                                       \
-    public:                                                          \
+      public:                                                        \
         explicit Name(const std::string& message) : Base(message) {} \
     }
 

@@ -4,8 +4,7 @@
 
 namespace glimmo {
 
-void RequireFormat(const TDIBRecord& source, int bits, uint32_t compression,
-                   const char* message) {
+void RequireFormat(const TDIBRecord& source, int bits, uint32_t compression, const char* message) {
     if (source.Header.biBitCount != bits || source.Header.biCompression != compression)
         throw EGmDIBBadDIBType(message);
 }
@@ -33,8 +32,8 @@ TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
     return result;
 }
 
-TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits,
-                             const TConvertContext& context, const char* message) {
+TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConvertContext& context,
+                             const char* message) {
     RequireFormat(source, fromBits, BI_RGB, message);
     TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
     const int32_t width = source.Width();
@@ -72,17 +71,20 @@ TDIBRecord Convert4BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertConte
 
 TDIBRecord Convert1BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
     return expandToTrueColor(
-        source, 1, context, "Convert1BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+        source, 1, context,
+        "Convert1BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
 }
 
 TDIBRecord Convert4BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
     return expandToTrueColor(
-        source, 4, context, "Convert4BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+        source, 4, context,
+        "Convert4BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
 }
 
 TDIBRecord Convert8BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
     return expandToTrueColor(
-        source, 8, context, "Convert8BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+        source, 8, context,
+        "Convert8BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
 }
 
 }  // namespace glimmo

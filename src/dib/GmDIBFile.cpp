@@ -136,10 +136,15 @@ void TGmInternalDIB::LoadFromStream(TStream& stream) {
         case 1:
         case 4:
         case 8:
-        case 24: readPixels(stream, file, record, UseFMO); break;
+        case 24:
+            readPixels(stream, file, record, UseFMO);
+            break;
         case 16:
-        case 32: widenPixels(stream, record, UseFMO); break;
-        default: throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Invalid biBitCount");
+        case 32:
+            widenPixels(stream, record, UseFMO);
+            break;
+        default:
+            throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Invalid biBitCount");
     }
     TakeRecord(std::move(record));
 }

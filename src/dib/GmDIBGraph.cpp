@@ -16,7 +16,8 @@ using TChain = std::vector<TConvertRoutine>;
 
 TConvertRoutine reduce(int bits, TGmDIBReductionMode mode) {
     Assert(mode == rmLow || mode == rmHigh, GraphError);
-    if (bits == 8) return mode == rmLow ? ConvertTrueColorTo8BitRGBLow : ConvertTrueColorTo8BitRGBHigh;
+    if (bits == 8)
+        return mode == rmLow ? ConvertTrueColorTo8BitRGBLow : ConvertTrueColorTo8BitRGBHigh;
     return mode == rmLow ? ConvertTrueColorTo4BitRGBLow : ConvertTrueColorTo4BitRGBHigh;
 }
 
@@ -43,7 +44,8 @@ TChain plainChain(TGmDIBPixelFormat from, TGmDIBPixelFormat to, TGmDIBReductionM
             if (to == dib4Bit) return {reduce(4, mode)};
             if (to == dib8Bit) return {reduce(8, mode)};
             break;
-        default: break;
+        default:
+            break;
     }
     if (from == to) return {};
     throw EAssertionFailed(GraphError);

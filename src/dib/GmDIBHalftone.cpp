@@ -63,11 +63,13 @@ TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& 
                "ConvertToHalfToneBW: Invalid Bit Count");
     TDIBRecord result = NewResultRecord(source, 1, context.UseFMO);
     WithBits(source.Header.biBitCount, [&](auto bits) {
-        diffuse<bits()>(source, result, [](int32_t x, uint8_t* out, const int* adjusted, int* error) {
-            const bool white = adjusted[0] + adjusted[1] + adjusted[2] >= 384;
-            for (int c = 0; c < 3; ++c) error[c] = white ? 255 - adjusted[c] : -adjusted[c];
-            if (white) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
-        });
+        diffuse<bits()>(source, result,
+                        [](int32_t x, uint8_t* out, const int* adjusted, int* error) {
+                            const bool white = adjusted[0] + adjusted[1] + adjusted[2] >= 384;
+                            for (int c = 0; c < 3; ++c)
+                                error[c] = white ? 255 - adjusted[c] : -adjusted[c];
+                            if (white) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+                        });
     });
     result.Colors = {};
     SetBlackWhiteColors(result);
@@ -79,14 +81,15 @@ TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& co
                "ConvertToHalfTone: Invalid Bit Count");
     TDIBRecord result = NewResultRecord(source, 8, context.UseFMO);
     WithBits(source.Header.biBitCount, [&](auto bits) {
-        diffuse<bits()>(source, result, [](int32_t x, uint8_t* out, const int* adjusted, int* error) {
-            int level[3];
-            for (int c = 0; c < 3; ++c) {
-                level[c] = HalftoneLevel(c, adjusted[c]);
-                error[c] = HalftoneLevelValue(c, level[c]) - adjusted[c];
-            }
-            out[x] = static_cast<uint8_t>(35 * level[0] + 5 * level[1] + level[2]);
-        });
+        diffuse<bits()>(source, result,
+                        [](int32_t x, uint8_t* out, const int* adjusted, int* error) {
+                            int level[3];
+                            for (int c = 0; c < 3; ++c) {
+                                level[c] = HalftoneLevel(c, adjusted[c]);
+                                error[c] = HalftoneLevelValue(c, level[c]) - adjusted[c];
+                            }
+                            out[x] = static_cast<uint8_t>(35 * level[0] + 5 * level[1] + level[2]);
+                        });
     });
     result.Colors = {};
     result.Header.biClrUsed = HalftonePaletteSize;

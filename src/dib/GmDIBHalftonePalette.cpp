@@ -6,9 +6,8 @@ namespace glimmo {
 namespace {
 
 constexpr int LevelCount[3] = {6, 7, 5};
-constexpr int LevelValues[3][7] = {{0, 51, 102, 153, 204, 255, 0},
-                                   {0, 43, 85, 128, 171, 214, 255},
-                                   {0, 64, 128, 192, 255, 0, 0}};
+constexpr int LevelValues[3][7] = {
+    {0, 51, 102, 153, 204, 255, 0}, {0, 43, 85, 128, 171, 214, 255}, {0, 64, 128, 192, 255, 0, 0}};
 // The lowest value that selects level k + 1.
 constexpr int Thresholds[3][6] = {
     {26, 77, 128, 179, 231, 0}, {22, 64, 107, 150, 193, 234}, {32, 96, 160, 224, 0, 0}};
@@ -38,7 +37,9 @@ int HalftoneLevel(int channel, int value) {
     return level;
 }
 
-int HalftoneLevelValue(int channel, int level) { return LevelValues[channel][level]; }
+int HalftoneLevelValue(int channel, int level) {
+    return LevelValues[channel][level];
+}
 
 TRGBQuad HalftoneColor(int index) {
     if (index >= 210) return ExtraColors[index - 210];

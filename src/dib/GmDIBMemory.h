@@ -9,7 +9,7 @@
 namespace glimmo {
 
 class TDIBMemory {
-public:
+  public:
     TDIBMemory() = default;
     ~TDIBMemory() { Release(); }
     TDIBMemory(TDIBMemory&& other) noexcept;
@@ -28,7 +28,7 @@ public:
     int MapHandle() const { return fd_; }
     bool UseFMO() const { return useFMO_; }
 
-private:
+  private:
     void Release();
 
     uint8_t* bits_ = nullptr;

@@ -36,7 +36,9 @@ TProgressPlan progressPlan(TGmDIBPixelFormat from, int to) {
 
 }  // namespace
 
-TRect TGmDIB::progressRect() const { return TRect{0, 0, Width(), Height()}; }
+TRect TGmDIB::progressRect() const {
+    return TRect{0, 0, Width(), Height()};
+}
 
 void TGmDIB::progressStep() {
     if (++progressCount_ == progressTotal_) return;
@@ -61,8 +63,9 @@ void TGmDIB::SetPixelFormat(int value) {
         if (plan.message) Progress(psEnding, 100, true, rect, progressMessage_);
     };
     try {
-        internal_->SetPixelsFormat(value, ReductionMode, [this] { progressStep(); },
-                                   static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
+        internal_->SetPixelsFormat(
+            value, ReductionMode, [this] { progressStep(); },
+            static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
     } catch (...) {
         finish();
         throw;
@@ -80,7 +83,8 @@ void TGmDIB::AssignTo(TPersistent& dest) const {
         TGmInternalDIB& s = storage("AssignTo");
         const TGmDIBPixelFormat format = s.GetPixelFormat();
         Assert(format <= dib24Bit, "TGmDIB.AssignTo: Illegal PixelFormat");
-        GiveBitmap(s.Record, s.Palette(), *bitmap);  // the colour table's palette, not a halftone one
+        GiveBitmap(s.Record, s.Palette(),
+                   *bitmap);  // the colour table's palette, not a halftone one
         return;
     }
     TGmGraphic::AssignTo(dest);

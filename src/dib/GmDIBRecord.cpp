@@ -15,8 +15,8 @@ TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO) 
     result.Header.biBitCount = static_cast<uint16_t>(bitCount);
     result.Header.biCompression = BI_RGB;
     result.Header.biSizeImage = 0;
-    result.Memory = TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(result.Height()),
-                                    useFMO);
+    result.Memory =
+        TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(result.Height()), useFMO);
     return result;
 }
 

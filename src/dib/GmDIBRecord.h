@@ -34,7 +34,7 @@ struct TDIBRecord {
 // What the conversion routines need besides their source record.
 struct TConvertContext {
     bool UseFMO = true;
-    std::function<void()> Step;  // one call per leaf of a colour division
+    std::function<void()> Step;    // one call per leaf of a colour division
     uint32_t WhiteRGB = 0xFFFFFF;  // 0x00BBGGRR of the colour the plain 1-bit routines keep
 };
 
@@ -53,9 +53,12 @@ inline uint8_t PixelIndexOf(const uint8_t* row, int32_t x) {
 
 inline uint8_t PixelIndex(const uint8_t* row, int32_t x, int bits) {
     switch (bits) {
-        case 1: return PixelIndexOf<1>(row, x);
-        case 4: return PixelIndexOf<4>(row, x);
-        default: return PixelIndexOf<8>(row, x);
+        case 1:
+            return PixelIndexOf<1>(row, x);
+        case 4:
+            return PixelIndexOf<4>(row, x);
+        default:
+            return PixelIndexOf<8>(row, x);
     }
 }
 
@@ -63,18 +66,24 @@ inline uint8_t PixelIndex(const uint8_t* row, int32_t x, int bits) {
 template <class F>
 decltype(auto) WithBits(int bits, F&& f) {
     switch (bits) {
-        case 1: return f(std::integral_constant<int, 1>{});
-        case 4: return f(std::integral_constant<int, 4>{});
-        case 8: return f(std::integral_constant<int, 8>{});
-        default: return f(std::integral_constant<int, 24>{});
+        case 1:
+            return f(std::integral_constant<int, 1>{});
+        case 4:
+            return f(std::integral_constant<int, 4>{});
+        case 8:
+            return f(std::integral_constant<int, 8>{});
+        default:
+            return f(std::integral_constant<int, 24>{});
     }
 }
 
 // The colour of pixel X of a row of Bits bits, as blue, green, red.
 template <int Bits>
 inline TRGBQuad PixelColorOf(const TDIBRecord& record, const uint8_t* row, int32_t x) {
-    if constexpr (Bits == 24) return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
-    else return record.Colors[PixelIndexOf<Bits>(row, x)];
+    if constexpr (Bits == 24)
+        return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+    else
+        return record.Colors[PixelIndexOf<Bits>(row, x)];
 }
 
 inline void SetNibble(uint8_t* row, int32_t x, uint8_t value) {

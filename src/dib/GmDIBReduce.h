@@ -7,6 +7,21 @@
 
 namespace glimmo {
 
+// A weighted colour to divide: a 5-6-5 cell of pixels, or a colour-table entry with the
+// number of pixels that use it. Number names the cell or the entry.
+struct TDivideItem {
+    int32_t Red = 0, Green = 0, Blue = 0, Count = 0, Number = 0;
+};
+
+struct DivideItemAccess {
+    static int Channel(const TDivideItem& item, int c) {
+        return c == 0 ? item.Red : (c == 1 ? item.Green : item.Blue);
+    }
+    static uint64_t Weight(const TDivideItem& item) { return static_cast<uint64_t>(item.Count); }
+};
+
+using TItemDivider = TColorDivider<TDivideItem, DivideItemAccess>;
+
 // Colour cell of a 24-bit pixel: 5 bits of red, 6 of green, 5 of blue.
 inline uint32_t CellNumber(uint8_t red, uint8_t green, uint8_t blue) {
     return (static_cast<uint32_t>(red >> 3) << 11) | (static_cast<uint32_t>(green >> 2) << 5) |

@@ -10,24 +10,13 @@
 namespace glimmo {
 namespace {
 
-struct TIndexItem {
-    int32_t Red = 0, Green = 0, Blue = 0, Count = 0, Index = 0;
-};
-
-struct IndexAccess {
-    static int Channel(const TIndexItem& item, int c) {
-        return c == 0 ? item.Red : (c == 1 ? item.Green : item.Blue);
-    }
-    static uint64_t Weight(const TIndexItem& item) { return static_cast<uint64_t>(item.Count); }
-};
-
-std::vector<TIndexItem> usedEntries(const TDIBRecord& source) {
+std::vector<TDivideItem> usedEntries(const TDIBRecord& source) {
     std::array<uint64_t, 256> counts{};
     for (int32_t y = 0; y < source.Height(); ++y) {
         const uint8_t* row = source.Row(y);
         for (int32_t x = 0; x < source.Width(); ++x) ++counts[row[x]];
     }
-    std::vector<TIndexItem> items;
+    std::vector<TDivideItem> items;
     for (int i = 0; i < 256; ++i) {
         if (counts[i] == 0) continue;
         const TRGBQuad& c = source.Colors[i];
@@ -41,12 +30,11 @@ std::vector<TIndexItem> usedEntries(const TDIBRecord& source) {
 TDIBRecord Convert8BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context) {
     RequireFormat(source, 8, BI_RGB, "Convert8BitRGBTo4BitRGB: Invalid Bitcount or Compression");
     TDIBRecord result = NewResultRecord(source, 4, context.UseFMO);
-    std::vector<TIndexItem> items = usedEntries(source);
+    std::vector<TDivideItem> items = usedEntries(source);
     std::array<uint8_t, 256> lookup{};
-    TColorDivider<TIndexItem, IndexAccess> divider(
-        4, context.Step, [&](TIndexItem* begin, TIndexItem* end, uint8_t index) {
-            for (TIndexItem* item = begin; item != end; ++item) lookup[item->Index] = index;
-        });
+    TItemDivider divider(4, context.Step, [&](TDivideItem* begin, TDivideItem* end, uint8_t index) {
+        for (TDivideItem* item = begin; item != end; ++item) lookup[item->Number] = index;
+    });
     divider.Run(items.data(), items.data() + items.size());
     PackIndices(result, 4, [&](int32_t y) {
         return [row = source.Row(y), &lookup](int32_t x) { return lookup[row[x]]; };

@@ -65,14 +65,12 @@ TDIBRecord reduceHigh(const TDIBRecord& source, int bits, const TConvertContext&
 
 }  // namespace
 
-TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source,
-                                         const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
     return reduceHigh(source, 8, context, "ConvertTrueColorTo8BitRGBHigh: Invalid Bitcount",
                       "ConvertTrueColorTo8BitRGBHigh: Invalid DivideID");
 }
 
-TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source,
-                                         const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
     return reduceHigh(source, 4, context, "ConvertTrueColorTo4BitRGBHigh: Invalid Bitcount",
                       "ConvertTrueColorTo4BitRGBHigh: Invalid DivideID");
 }

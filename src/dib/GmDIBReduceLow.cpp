@@ -11,16 +11,7 @@
 namespace glimmo {
 namespace {
 
-struct TColorCell {
-    int32_t Red = 0, Green = 0, Blue = 0, Count = 0, Number = 0;
-};
-
-struct CellAccess {
-    static int Channel(const TColorCell& cell, int c) {
-        return c == 0 ? cell.Red : (c == 1 ? cell.Green : cell.Blue);
-    }
-    static uint64_t Weight(const TColorCell& cell) { return static_cast<uint64_t>(cell.Count); }
-};
+using TColorCell = TDivideItem;
 
 // Sums of the low bits per cell; the high bits are the cell's own coordinates.
 std::vector<TColorCell> countCells(const TDIBRecord& source) {
@@ -66,10 +57,11 @@ TDIBRecord reduceLow(const TDIBRecord& source, int bits, const TConvertContext& 
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("Out of memory");
     }
-    TColorDivider<TColorCell, CellAccess> divider(
-        bits, context.Step, [&](TColorCell* begin, TColorCell* end, uint8_t index) {
-            for (TColorCell* cell = begin; cell != end; ++cell) lookup[cell->Number] = index;
-        });
+    TItemDivider divider(bits, context.Step,
+                         [&](TColorCell* begin, TColorCell* end, uint8_t index) {
+                             for (TColorCell* cell = begin; cell != end; ++cell)
+                                 lookup[cell->Number] = index;
+                         });
     divider.Run(occupied.data(), occupied.data() + occupied.size());
     PackIndices(result, bits, [&](int32_t y) {
         return [row = source.Row(y), table = lookup.data()](int32_t x) {
@@ -83,13 +75,11 @@ TDIBRecord reduceLow(const TDIBRecord& source, int bits, const TConvertContext& 
 
 }  // namespace
 
-TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source,
-                                        const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
     return reduceLow(source, 8, context, "ConvertTrueColorTo8BitRGBLow: Invalid Bitcount");
 }
 
-TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source,
-                                        const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
     return reduceLow(source, 4, context, "ConvertTrueColorTo4BitRGBLow: Invalid Bitcount");
 }
 

@@ -10,6 +10,8 @@ void RegisterGmDIB() {
     TPicture::RegisterFileFormat("dib", "Device Independent Bitmap", "TGmDIB", create);
 }
 
-void UnregisterGmDIB() { TPicture::UnregisterGraphicClass("TGmDIB"); }
+void UnregisterGmDIB() {
+    TPicture::UnregisterGraphicClass("TGmDIB");
+}
 
 }  // namespace glimmo

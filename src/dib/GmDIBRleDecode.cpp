@@ -17,14 +17,14 @@ struct TRleMessages {
 };
 
 class TRleReader {
-public:
+  public:
     TRleReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool Has(size_t bytes) const { return size_ - position_ >= bytes; }
     uint8_t Next() { return data_[position_++]; }
     const uint8_t* Here() const { return data_ + position_; }
     void Skip(size_t bytes) { position_ += std::min(bytes, size_ - position_); }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t position_ = 0;

@@ -18,7 +18,7 @@ struct TRleFormat {
 };
 
 class TRleWriter {
-public:
+  public:
     TRleWriter(const TRleFormat& format, size_t capacity, int32_t width)
         : format_(format), width_(width), buffer_(capacity) {}
 
@@ -55,7 +55,7 @@ public:
     const uint8_t* Data() const { return buffer_.data(); }
     size_t Length() const { return used_; }
 
-private:
+  private:
     // RLE counts pixels: two per byte for RLE4, but never past the row's end.
     int pixelCount(int bytes) {
         int pixels = bytes;

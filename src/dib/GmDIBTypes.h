@@ -59,6 +59,8 @@ inline uint64_t DIBStride(int64_t width, int bits) {
     return (static_cast<uint64_t>(width) * static_cast<uint64_t>(bits) + 31) / 32 * 4;
 }
 
-inline int32_t AbsHeight(int32_t height) { return height < 0 ? -height : height; }
+inline int32_t AbsHeight(int32_t height) {
+    return height < 0 ? -height : height;
+}
 
 }  // namespace glimmo

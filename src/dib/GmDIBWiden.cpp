@@ -5,8 +5,8 @@
 
 namespace glimmo {
 
-TPixelWidener::TPixelWidener(const TBitmapInfoHeader& header,
-                             const std::array<uint32_t, 3>& masks, const char* maskMessage)
+TPixelWidener::TPixelWidener(const TBitmapInfoHeader& header, const std::array<uint32_t, 3>& masks,
+                             const char* maskMessage)
     : bits_(header.biBitCount), width_(header.biWidth) {
     std::array<uint32_t, 3> m = masks;
     if (header.biCompression == BI_RGB)

@@ -9,7 +9,7 @@
 namespace glimmo {
 
 class TPixelWidener {
-public:
+  public:
     // Header is the source's (16 or 32 bits); Masks are used when it is compressed.
     // A zero mask raises EGmDIBInvalidDIB with MaskMessage.
     TPixelWidener(const TBitmapInfoHeader& header, const std::array<uint32_t, 3>& masks,
@@ -19,11 +19,11 @@ public:
     TDIBRecord NewRecord(const TDIBRecord& source, bool useFMO) const;
     void WidenRow(const uint8_t* source, uint8_t* row) const;
 
-private:
+  private:
     struct Channel {
         uint32_t mask;
-        int shift;      // right shift when positive, left shift when negative
-        uint32_t scale; // the mask brought into 128..255
+        int shift;       // right shift when positive, left shift when negative
+        uint32_t scale;  // the mask brought into 128..255
     };
     static Channel makeChannel(uint32_t mask);
     static uint8_t value(const Channel& channel, uint32_t pixel);

@@ -9,7 +9,7 @@
 namespace glimmo {
 
 class TGmGraphic : public TGraphic {
-public:
+  public:
     // From a TClipboard: the block of ClipboardFormat() goes to LoadFromClipboardFormat,
     // with the clipboard open meanwhile; anything else as the toolkit does.
     void Assign(const TPersistent* source) override;

@@ -6,10 +6,11 @@
 
 namespace glimmo {
 
-TGmInternalDIB::TGmInternalDIB(bool useFMO) : UseFMO(useFMO) { CreateDIB(1, 1, 256, 8); }
+TGmInternalDIB::TGmInternalDIB(bool useFMO) : UseFMO(useFMO) {
+    CreateDIB(1, 1, 256, 8);
+}
 
-void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors,
-                               int32_t bitCount) {
+void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors, int32_t bitCount) {
     if (width <= 0 || height == 0 || colors < 0 || colors > 256 ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24))
         throw EGmDIBInvalidDIBPara("TGmInternalDIB.CreateDIB: Invalid Parameters");
@@ -22,8 +23,8 @@ void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors,
     record.Header.biXPelsPerMeter = DefaultPelsPerMeter;
     record.Header.biYPelsPerMeter = DefaultPelsPerMeter;
     record.Header.biClrUsed = static_cast<uint32_t>(colors);
-    record.Memory = TDIBMemory::Get(record.Stride() * static_cast<uint64_t>(record.Height()),
-                                    UseFMO);
+    record.Memory =
+        TDIBMemory::Get(record.Stride() * static_cast<uint64_t>(record.Height()), UseFMO);
     Record = std::move(record);
     Width = width;
     Height = AbsHeight(height);
@@ -43,7 +44,9 @@ void TGmInternalDIB::TakeRecord(TDIBRecord&& record) {
     UpdatePalette();
 }
 
-TGmDIBPixelFormat TGmInternalDIB::GetPixelFormat() const { return PixelFormatOf(Record.Header); }
+TGmDIBPixelFormat TGmInternalDIB::GetPixelFormat() const {
+    return PixelFormatOf(Record.Header);
+}
 
 TGmDIBPixelFormat PixelFormatOf(const TBitmapInfoHeader& header) {
     const uint32_t compression = header.biCompression;

@@ -15,7 +15,7 @@ namespace glimmo {
 class TStream;
 
 class TGmInternalDIB {
-public:
+  public:
     // A 1 x 1 black 8-bit picture with 256 colour entries.
     explicit TGmInternalDIB(bool useFMO);
 

@@ -18,7 +18,7 @@ using HGLOBAL = std::shared_ptr<const std::vector<uint8_t>>;
 inline constexpr unsigned CF_PALETTE = 9;
 
 class TClipboard : public TPersistent {
-public:
+  public:
     const char* ClassName() const override { return "TClipboard"; }
     // Open and Close nest; the blocks can be read and written in between.
     void Open() { ++openCount_; }
@@ -31,7 +31,7 @@ public:
     bool HasFormat(unsigned format) const { return blocks_.count(format) != 0; }
     void Clear() { blocks_.clear(); }
 
-private:
+  private:
     std::map<unsigned, HGLOBAL> blocks_;
     int openCount_ = 0;
 };

@@ -20,7 +20,8 @@ struct Rgb {
 
 // A DIB of the given size and bits whose rows are filled by Pixel(x, y) with y = 0 the
 // top row; a positive height is stored bottom-up.
-inline void FillTrueColor(TGmDIB& dib, int width, int height, const std::function<Rgb(int, int)>& pixel) {
+inline void FillTrueColor(TGmDIB& dib, int width, int height,
+                          const std::function<Rgb(int, int)>& pixel) {
     dib.SetBitCount(24);
     dib.SetWidth(width);
     dib.SetHeight(height);
@@ -72,8 +73,12 @@ inline void LoadBytes(TGmDIB& dib, const std::vector<uint8_t>& bytes) {
 }
 
 // Little-endian fields for hand-made files.
-inline void PutU16(std::vector<uint8_t>& out, uint16_t v) { AppendU16(out, v); }
-inline void PutU32(std::vector<uint8_t>& out, uint32_t v) { AppendU32(out, v); }
+inline void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+    AppendU16(out, v);
+}
+inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    AppendU32(out, v);
+}
 
 // A bitmap file: file header, 40-byte header, Extra (masks, colour table) and Pixels.
 inline std::vector<uint8_t> MakeFile(int32_t width, int32_t height, uint16_t bits,

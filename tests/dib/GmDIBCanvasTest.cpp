@@ -59,7 +59,7 @@ TEST(GmDIBCanvas, PaletteDIBsExposeTheirRowsInPlace) {
         TGmDIBCanvas canvas(&dib);
         EXPECT_EQ(canvas.Painter(), nullptr);
         EXPECT_EQ(canvas.Image().pixelColor(1, 4), QColor(255, 0, 0));  // bottom row first
-        canvas.Image().setPixel(5, 4, 0);  // blue to red
+        canvas.Image().setPixel(5, 4, 0);                               // blue to red
     }
     EXPECT_EQ(ColorAt(dib, 5, 0), (Rgb{255, 0, 0}));
     dib.SetPixelFormat(dib4Bit);

@@ -103,8 +103,8 @@ struct ProgressLog {
 
 ProgressLog convertWithProgress(TGmDIB& dib, int format) {
     ProgressLog log;
-    dib.OnProgress = [&](TGraphic*, TProgressStage stage, uint8_t percent, bool,
-                         const TRect& rect, const std::string& message) {
+    dib.OnProgress = [&](TGraphic*, TProgressStage stage, uint8_t percent, bool, const TRect& rect,
+                         const std::string& message) {
         EXPECT_EQ(rect, (TRect{0, 0, dib.Width(), dib.Height()}));
         log.message = message;
         if (stage == psStarting) ++log.starting;
@@ -144,7 +144,9 @@ TEST(GmDIBConvert, ReductionsReportOneStepPerLeaf) {
 
 TEST(GmDIBConvert, ExpansionsKeepIndicesAndColourTable) {
     TGmDIB dib;
-    FillTrueColor(dib, 9, 3, [](int x, int y) { return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; });
+    FillTrueColor(dib, 9, 3, [](int x, int y) {
+        return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+    });
     dib.SetPixelFormat(dibHalfToneBW);
     ASSERT_EQ(dib.PixelFormat(), dib1Bit);
     dib.SetPixelFormat(dib8Bit);
@@ -184,7 +186,9 @@ TEST(GmDIBConvert, EightToFourUsesOnlyColoursThatPixelsUse) {
 
 TEST(GmDIBConvert, RleChainRunsThreeStepsOrLeavesThePictureAlone) {
     TGmDIB dib;
-    FillTrueColor(dib, 64, 8, [](int x, int) { return Rgb{static_cast<uint8_t>(x / 16 * 60), 0, 0}; });
+    FillTrueColor(dib, 64, 8, [](int x, int) {
+        return Rgb{static_cast<uint8_t>(x / 16 * 60), 0, 0};
+    });
     dib.SetPixelFormat(dib8BitRLE);
     ASSERT_EQ(dib.PixelFormat(), dib8BitRLE);
     dib.SetPixelFormat(dib4BitRLE);
@@ -195,7 +199,9 @@ TEST(GmDIBConvert, RleChainRunsThreeStepsOrLeavesThePictureAlone) {
 
     // Two runs per row fit in 8-bit rows (6 of 8 bytes) but not in 4-bit ones (6 of 4).
     TGmDIB noisy;
-    FillTrueColor(noisy, 8, 40, [](int x, int) { return Rgb{static_cast<uint8_t>(x < 4 ? 250 : 0), 0, 0}; });
+    FillTrueColor(noisy, 8, 40, [](int x, int) {
+        return Rgb{static_cast<uint8_t>(x < 4 ? 250 : 0), 0, 0};
+    });
     noisy.SetPixelFormat(dib8BitRLE);
     const std::vector<uint8_t> before = SaveBytes(noisy);
     int changes = 0;

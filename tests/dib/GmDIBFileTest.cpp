@@ -8,11 +8,14 @@
 namespace glimmo::test {
 namespace {
 
-uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return ReadU32(b.data() + at); }
+uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
+    return ReadU32(b.data() + at);
+}
 
 std::vector<uint8_t> quads(int n) {
     std::vector<uint8_t> out;
-    for (int i = 0; i < n; ++i) out.insert(out.end(), {uint8_t(i), uint8_t(i * 2), uint8_t(i * 3), 0});
+    for (int i = 0; i < n; ++i)
+        out.insert(out.end(), {uint8_t(i), uint8_t(i * 2), uint8_t(i * 3), 0});
     return out;
 }
 
@@ -32,7 +35,8 @@ TEST(GmDIBFile, WrittenHeadersMatchTheLayout) {
     struct Case {
         TGmDIB* dib;
         uint32_t offBits, imageSize, clrUsed;
-    } cases[] = {{&trueColor, 54, 1920 * 480, 0}, {&palette200, 854, 16 * 3, 200},
+    } cases[] = {{&trueColor, 54, 1920 * 480, 0},
+                 {&palette200, 854, 16 * 3, 200},
                  {&dithered, 62, 4 * 5, 2}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> b = SaveBytes(*c.dib);
@@ -46,8 +50,8 @@ TEST(GmDIBFile, WrittenHeadersMatchTheLayout) {
         EXPECT_EQ(b.size(), c.offBits + c.imageSize);
     }
     const std::vector<uint8_t> b = SaveBytes(dithered);
-    EXPECT_EQ(u32(b, 54), 0u);          // black
-    EXPECT_EQ(u32(b, 58), 0xFFFFFFu);   // white
+    EXPECT_EQ(u32(b, 54), 0u);         // black
+    EXPECT_EQ(u32(b, 58), 0xFFFFFFu);  // white
 }
 
 TEST(GmDIBFile, FixtureRoundTripsInBothRowOrders) {
@@ -209,11 +213,13 @@ TEST(GmDIBClipboard, BadBlocksAreRefusedWithTheirMessages) {
         {changed(0, {}, 3), "TGmDIB.LoadFromClipboardFormat: Invalid Clipboard Data"},
         {changed(0, {}, 30), "TGmDIB.LoadFromClipboardFormat: Invalid Clipboard Data"},
         {changed(32, {0, 0, 1, 0}), "TGmDIB.LoadFromClipboardFormat: Invalid Clipboard Data"},
-        {changed(4, {0, 0, 0, 0}), "TGmInternalDIB.LoadFromClipboardFormat: Invalid Width or Height"},
+        {changed(4, {0, 0, 0, 0}),
+         "TGmInternalDIB.LoadFromClipboardFormat: Invalid Width or Height"},
         {changed(14, {7}), "TGmInternalDIB.LoadFromClipboardFormat: Invalid biBitCount"},
         {changed(0, {}, 100), "TGmInternalDIB.LoadFromClipboardFormat: Image Data is too short"},
         {changed(14, {32}), "TGmInternalDIB.LoadFromClipboardFormat: Image Data is too short"},
-        {changed(8, {0, 0, 0, 0x80}), "TGmInternalDIB.LoadFromClipboardFormat: Picture is too large"},
+        {changed(8, {0, 0, 0, 0x80}),
+         "TGmInternalDIB.LoadFromClipboardFormat: Picture is too large"},
     };
     for (const Case& c : cases) {
         TGmDIB dib;

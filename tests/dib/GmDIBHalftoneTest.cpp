@@ -35,7 +35,9 @@ TEST(GmDIBHalftone, GreySequenceAndSerpentineRows) {
 
     // Second stored row on an error-free first row: the scan starts at the right.
     TGmDIB rows;
-    FillTrueColor(rows, 7, 2, [](int, int y) { return y == 1 ? Rgb{0, 0, 0} : Rgb{128, 128, 128}; });
+    FillTrueColor(rows, 7, 2, [](int, int y) {
+        return y == 1 ? Rgb{0, 0, 0} : Rgb{128, 128, 128};
+    });
     rows.SetPixelFormat(dibHalfToneBW);
     EXPECT_EQ(IndexAt(rows, 6, 0), 1);
     EXPECT_EQ(IndexAt(rows, 5, 0), 0);
@@ -102,7 +104,9 @@ TEST(GmDIBHalftone, PlainOneBitKeepsOnlyTheKeyColour) {
             dib.MonoWhiteColor = c.white;
             dib.SetPixelFormat(dib1Bit);
             for (int x = 0; x < 3; ++x) EXPECT_EQ(IndexAt(dib, x, 0), c.expected[x]) << via;
-            EXPECT_EQ(ColorAt(dib, 0, 0), (Rgb{uint8_t(c.expected[0] * 255), uint8_t(c.expected[0] * 255), uint8_t(c.expected[0] * 255)}));
+            EXPECT_EQ(ColorAt(dib, 0, 0),
+                      (Rgb{uint8_t(c.expected[0] * 255), uint8_t(c.expected[0] * 255),
+                           uint8_t(c.expected[0] * 255)}));
         }
     }
 }

@@ -128,8 +128,8 @@ TEST(GmDIBObject, ToolkitBitmapsOfEveryDepthBecomeDIBs) {
     struct Case {
         TPixelFormat format;
         int bits;
-    } cases[] = {{pf32bit, 24}, {pf16bit, 24}, {pf15bit, 24}, {pf24bit, 24}, {pf8bit, 8},
-                 {pf4bit, 4},   {pf1bit, 1}};
+    } cases[] = {{pf32bit, 24}, {pf16bit, 24}, {pf15bit, 24}, {pf24bit, 24},
+                 {pf8bit, 8},   {pf4bit, 4},   {pf1bit, 1}};
     for (const Case& c : cases) {
         TBitmap bitmap(6, 5, c.format);
         for (int y = 0; y < 5; ++y)
@@ -162,7 +162,9 @@ TEST(GmDIBObject, ToolkitBitmapsOfEveryDepthBecomeDIBs) {
 
 TEST(GmDIBObject, RleDIBGivesADecodedEightBitBitmapWithItsPalette) {
     TGmDIB dib;
-    FillTrueColor(dib, 40, 3, [](int x, int) { return Rgb{static_cast<uint8_t>(x < 20 ? 0 : 200), 0, 0}; });
+    FillTrueColor(dib, 40, 3, [](int x, int) {
+        return Rgb{static_cast<uint8_t>(x < 20 ? 0 : 200), 0, 0};
+    });
     dib.SetPixelFormat(dib8BitRLE);
     TBitmap bitmap;
     bitmap.Assign(&dib);

@@ -14,7 +14,7 @@ namespace {
 // asymmetric, and an odd width for row padding.
 Rgb bands(int x, int y) {
     if (x < 6 && y < 5) return FPixel(x, y);
-    static const Rgb colors[] = {{255, 255, 255}, {0, 0, 0},   {200, 30, 30},  {30, 200, 30},
+    static const Rgb colors[] = {{255, 255, 255}, {0, 0, 0},     {200, 30, 30}, {30, 200, 30},
                                  {30, 30, 200},   {250, 250, 0}, {0, 128, 128}, {90, 90, 90}};
     return colors[(x / 9 + y / 3) % 8];
 }
@@ -26,7 +26,8 @@ QImage decodeWithQt(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(GmDIBQtCross, QtDecodesEveryFileWeWrite) {
-    for (int format : {dib24Bit, dib8Bit, dib8BitRLE, dib4Bit, dib4BitRLE, dibHalfToneBW, dibHalfTone}) {
+    for (int format :
+         {dib24Bit, dib8Bit, dib8BitRLE, dib4Bit, dib4BitRLE, dibHalfToneBW, dibHalfTone}) {
         TGmDIB dib;
         FillTrueColor(dib, 45, 21, bands);
         dib.SetPixelFormat(format);
