@@ -24,14 +24,16 @@ TBitmap toPalette(const TBitmap& source) {
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
                 log.palPalEntry.push_back({uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51), 0});
-    for (int i = 0; i < 40; ++i) log.palPalEntry.push_back({uint8_t(i * 6 + 8), uint8_t(i * 6 + 8), uint8_t(i * 6 + 8), 0});
+    for (int i = 0; i < 40; ++i)
+        log.palPalEntry.push_back({uint8_t(i * 6 + 8), uint8_t(i * 6 + 8), uint8_t(i * 6 + 8), 0});
     TBitmap bitmap(source.Width(), source.Height(), pf8bit);
     bitmap.SetPalette(CreatePalette(log));
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* in = source.ScanLine(y);
         uint8_t* out = bitmap.ScanLine(y);
         for (int x = 0; x < source.Width(); ++x, in += 4)
-            out[x] = static_cast<uint8_t>(((in[2] + 25) / 51) * 36 + ((in[1] + 25) / 51) * 6 + (in[0] + 25) / 51);
+            out[x] = static_cast<uint8_t>(((in[2] + 25) / 51) * 36 + ((in[1] + 25) / 51) * 6 +
+                                          (in[0] + 25) / 51);
     }
     return bitmap;
 }
@@ -67,7 +69,8 @@ std::vector<uint8_t> encodeGlimmo(TBitmap& bitmap, int level, bool interlaced) {
 
 void report(benchmark::State& state, const TBitmap& bitmap, size_t encodedBytes) {
     const double pixels = double(bitmap.Width()) * bitmap.Height();
-    state.counters["MP/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MP/s"] =
+        benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes/px"] = double(encodedBytes) / pixels;
     state.counters["size"] = double(encodedBytes);
 }
@@ -114,10 +117,14 @@ void decodeBench(benchmark::State& state, int width, int height, int bits, bool 
 
 const char* coderName(Coder coder) {
     switch (coder) {
-        case Coder::Glimmo: return "glimmo";
-        case Coder::LibpngDefault: return "libpng_default";
-        case Coder::LibpngNone: return "libpng_none";
-        case Coder::Spng: return "spng";
+        case Coder::Glimmo:
+            return "glimmo";
+        case Coder::LibpngDefault:
+            return "libpng_default";
+        case Coder::LibpngNone:
+            return "libpng_none";
+        case Coder::Spng:
+            return "spng";
     }
     return "";
 }
@@ -128,17 +135,24 @@ void registerAll() {
         for (const int bits : {24, 8})
             for (const bool interlaced : {false, true}) {
                 const std::string picture = std::to_string(w) + "x" + std::to_string(h) + "/" +
-                                            std::to_string(bits) + "bit/" + (interlaced ? "adam7" : "plain");
+                                            std::to_string(bits) + "bit/" +
+                                            (interlaced ? "adam7" : "plain");
                 for (const int level : {0, -1, 1, 9})
-                    for (const Coder coder : {Coder::Glimmo, Coder::LibpngDefault, Coder::LibpngNone}) {
-                        const std::string name = "encode/" + picture + "/level" + std::to_string(level) + "/" + coderName(coder);
-                        benchmark::RegisterBenchmark(name.c_str(), encodeBench, w, h, bits, level, interlaced, coder)
-                            ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+                    for (const Coder coder :
+                         {Coder::Glimmo, Coder::LibpngDefault, Coder::LibpngNone}) {
+                        const std::string name = "encode/" + picture + "/level" +
+                                                 std::to_string(level) + "/" + coderName(coder);
+                        benchmark::RegisterBenchmark(name.c_str(), encodeBench, w, h, bits, level,
+                                                     interlaced, coder)
+                            ->Unit(benchmark::kMillisecond)
+                            ->MinTime(0.3);
                     }
                 for (const Coder coder : {Coder::Glimmo, Coder::LibpngDefault, Coder::Spng}) {
                     const std::string name = "decode/" + picture + "/" + coderName(coder);
-                    benchmark::RegisterBenchmark(name.c_str(), decodeBench, w, h, bits, interlaced, coder)
-                        ->Unit(benchmark::kMillisecond)->MinTime(0.3);
+                    benchmark::RegisterBenchmark(name.c_str(), decodeBench, w, h, bits, interlaced,
+                                                 coder)
+                        ->Unit(benchmark::kMillisecond)
+                        ->MinTime(0.3);
                 }
             }
 }
@@ -152,7 +166,8 @@ int peakMemoryRun(const std::string& spec) {
     TFileStream out("/dev/null", fmOpenWrite);
     TGmPNGWriteStream writer;
     writer.WriteGraphic(bitmap, out);
-    std::printf("encoded %dx%d, %lld bytes\n", width, height, static_cast<long long>(writer.TotalWritten()));
+    std::printf("encoded %dx%d, %lld bytes\n", width, height,
+                static_cast<long long>(writer.TotalWritten()));
     return 0;
 }
 

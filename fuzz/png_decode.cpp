@@ -14,8 +14,9 @@ using namespace glimmo;
 
 // A read-only stream over the input that is not a TMemoryStream, so the buffered path runs.
 class BorrowedStream : public TStream {
-public:
-    BorrowedStream(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+  public:
+    BorrowedStream(const uint8_t* data, size_t size)
+        : data_(data), size_(static_cast<int64_t>(size)) {}
     int64_t Read(void* buffer, int64_t count) override {
         const int64_t n = std::max<int64_t>(0, std::min(count, size_ - position_));
         if (n > 0) std::memcpy(buffer, data_ + position_, static_cast<size_t>(n));
@@ -33,7 +34,7 @@ public:
     }
     int64_t Size() override { return size_; }
 
-private:
+  private:
     const uint8_t* data_;
     int64_t size_;
     int64_t position_ = 0;

@@ -142,7 +142,9 @@ void TGmPNG::encode(TStream& stream, bool allOptions, bool forwardProgress) {
     if (forward) Image->OnProgress = std::move(saved);
 }
 
-void TGmPNG::SaveToStream(TStream& stream) { encode(stream, true, true); }
+void TGmPNG::SaveToStream(TStream& stream) {
+    encode(stream, true, true);
+}
 
 void TGmPNG::WriteData(TStream& stream) {
     if (Image->Empty()) return;

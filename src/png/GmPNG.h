@@ -17,7 +17,7 @@ class TGmPNGWriteStream;
 class TGmPNGReadStream;
 
 class TGmPNG : public TGraphic {
-public:
+  public:
     TGmPNG();
     ~TGmPNG() override;
     TGmPNG(const TGmPNG&) = delete;
@@ -73,10 +73,10 @@ public:
     TGmRowHook RowTransform;
     TGmRowHook RowRestore;
 
-protected:
+  protected:
     void AssignTo(TPersistent& dest) const override;
 
-private:
+  private:
     void configureWriter(TGmPNGWriteStream& writer, bool allOptions);
     void configureReader(TGmPNGReadStream& reader, TBitmap& mask, TGmPNGTime& time,
                          TGmChromaticity& chroma, TGmGifControl& gif);

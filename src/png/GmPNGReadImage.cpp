@@ -45,10 +45,10 @@ void TGmPNGReadStream::setUpFormat() {
         rowBits_ = depth * (hasAlpha_ ? 2 : 1);
     } else if (colorKind_ == 2) {
         if (depth != 8 && depth != 16) throw EGmPNG("Read Header(PNG): Error BitDepth");
-        const bool sbit555 = significantBits_[0] == 5 && significantBits_[1] == 5 &&
-                             significantBits_[2] == 5;
-        const bool sbit565 = significantBits_[0] == 5 && significantBits_[1] == 6 &&
-                             significantBits_[2] == 5;
+        const bool sbit555 =
+            significantBits_[0] == 5 && significantBits_[1] == 5 && significantBits_[2] == 5;
+        const bool sbit565 =
+            significantBits_[0] == 5 && significantBits_[1] == 6 && significantBits_[2] == 5;
         highColor_ = RestoreHighColor && (sbit555 || sbit565);
         ImageBits = highColor_ ? 16 : 24;
         rowBits_ = depth * (hasAlpha_ ? 4 : 3);
@@ -65,7 +65,8 @@ void TGmPNGReadStream::setUpFormat() {
 void TGmPNGReadStream::checkImageDataSize() const {
     uint64_t total = 0;
     for (const TAdam7Pass& pass : ImagePasses(ImageWidth, ImageHeight, interlaceMethod_ == 1)) {
-        const uint64_t rowBytes = uint64_t{static_cast<uint32_t>(passRowBytes(pass.Width, rowBits_))} + 1;
+        const uint64_t rowBytes =
+            uint64_t{static_cast<uint32_t>(passRowBytes(pass.Width, rowBits_))} + 1;
         uint64_t passBytes = 0;
         if (!checkedMul(rowBytes, static_cast<uint64_t>(pass.Rows), passBytes) ||
             !checkedAdd(total, passBytes, total))
@@ -168,15 +169,16 @@ void TGmPNGReadStream::placeGrayRow(const uint8_t* row, const TAdam7Pass& pass, 
     }
 }
 
-void TGmPNGReadStream::placeColorRow(const uint8_t* row, const TAdam7Pass& pass,
-                                     uint8_t* target, uint8_t* mask) const {
+void TGmPNGReadStream::placeColorRow(const uint8_t* row, const TAdam7Pass& pass, uint8_t* target,
+                                     uint8_t* mask) const {
     const int sampleBytes = fileBitDepth_ / 8;
     const int pixelBytes = sampleBytes * (hasAlpha_ ? 4 : 3);
     const int32_t start = pass.ColumnStart, step = pass.ColumnStep;
     const uint8_t* in = row;
     if (highColor_) {
         for (int32_t k = 0, x = start; k < pass.Width; ++k, x += step, in += pixelBytes) {
-            const int word = (in[0] / 8) * 2048 + (in[sampleBytes] / 4) * 32 + in[2 * sampleBytes] / 8;
+            const int word =
+                (in[0] / 8) * 2048 + (in[sampleBytes] / 4) * 32 + in[2 * sampleBytes] / 8;
             target[2 * x] = static_cast<uint8_t>(word);
             target[2 * x + 1] = static_cast<uint8_t>(word >> 8);
         }

@@ -12,7 +12,9 @@ uint32_t be32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t be16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
 constexpr uint32_t MaxChunkLength = 0x7FFFFFFF;
 
@@ -62,16 +64,26 @@ void TGmPNGReadStream::readChunk() {
     if (length > MaxChunkLength) throw EGmPNG("PNG LoadStream: Chunk length out of range");
     chunkRemaining_ = length;
     const std::string name(type);
-    if (name == "IHDR") readHeader();
-    else if (name == "PLTE") readPalette();
-    else if (name == "tRNS") readTransparency();
-    else if (name == "bKGD") readBackground();
-    else if (name == "tEXt") readText();
-    else if (name == "iTXt") readInternationalText();
-    else if (name == "tpNG") readPrivate();
-    else if (name == "IDAT") readImageData();
-    else if (name == "IEND") flags_ |= cfEnd;
-    else readSmallChunk(type);
+    if (name == "IHDR")
+        readHeader();
+    else if (name == "PLTE")
+        readPalette();
+    else if (name == "tRNS")
+        readTransparency();
+    else if (name == "bKGD")
+        readBackground();
+    else if (name == "tEXt")
+        readText();
+    else if (name == "iTXt")
+        readInternationalText();
+    else if (name == "tpNG")
+        readPrivate();
+    else if (name == "IDAT")
+        readImageData();
+    else if (name == "IEND")
+        flags_ |= cfEnd;
+    else
+        readSmallChunk(type);
     if (chunkRemaining_ > 0) Skip(chunkRemaining_);
     chunkRemaining_ = 0;
     ReadBE32();  // the CRC, read and not checked
@@ -117,9 +129,8 @@ void TGmPNGReadStream::checkHeaderValues(uint32_t width, uint32_t height, int co
         throw EGmPNG("Read Header(PNG): Error Image Size");
     if (width > Limits.maxSide || height > Limits.maxSide ||
         uint64_t{width} * height > Limits.maxPixels)
-        throw EGmPNG("Read Header(PNG): Image too large (limit " +
-                     std::to_string(Limits.maxSide) + " pixels a side, " +
-                     std::to_string(Limits.maxPixels) + " pixels)");
+        throw EGmPNG("Read Header(PNG): Image too large (limit " + std::to_string(Limits.maxSide) +
+                     " pixels a side, " + std::to_string(Limits.maxPixels) + " pixels)");
 }
 
 void TGmPNGReadStream::readPalette() {

@@ -15,7 +15,7 @@
 namespace glimmo {
 
 class TGmPNGReadStream : public TGmCustomGraphicReadStream {
-public:
+  public:
     // Deflate expands at most about 1032 to 1: image data that would need more than this
     // many times the bytes left in the file cannot be there.
     static constexpr uint64_t MaxInflateRatio = 1032;
@@ -47,11 +47,11 @@ public:
     int32_t PhysY() const { return physY_; }
     uint8_t PhysUnit() const { return physUnit_; }
 
-protected:
+  protected:
     void Decode() override;
     void PrepareBitmap() override;
 
-private:
+  private:
     enum ChunkFlag : uint32_t {
         cfHeader = 1,
         cfImageDone = 2,

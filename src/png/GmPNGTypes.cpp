@@ -21,11 +21,13 @@ bool IsValidPNGTime(const TGmPNGTime& t) {
 std::vector<TAdam7Pass> ImagePasses(int32_t width, int32_t height, bool interlaced) {
     if (!interlaced) return {{width, height, 0, 1, 0, 1}};
     const int32_t w = width, h = height;
-    const TAdam7Pass all[7] = {
-        {(w + 7) / 8, (h + 7) / 8, 0, 8, 0, 8}, {(w + 3) / 8, (h + 7) / 8, 4, 8, 0, 8},
-        {(w + 3) / 4, (h + 3) / 8, 0, 4, 4, 8}, {(w + 1) / 4, (h + 3) / 4, 2, 4, 0, 4},
-        {(w + 1) / 2, (h + 1) / 4, 0, 2, 2, 4}, {w / 2, (h + 1) / 2, 1, 2, 0, 2},
-        {w, h / 2, 0, 1, 1, 2}};
+    const TAdam7Pass all[7] = {{(w + 7) / 8, (h + 7) / 8, 0, 8, 0, 8},
+                               {(w + 3) / 8, (h + 7) / 8, 4, 8, 0, 8},
+                               {(w + 3) / 4, (h + 3) / 8, 0, 4, 4, 8},
+                               {(w + 1) / 4, (h + 3) / 4, 2, 4, 0, 4},
+                               {(w + 1) / 2, (h + 1) / 4, 0, 2, 2, 4},
+                               {w / 2, (h + 1) / 2, 1, 2, 0, 2},
+                               {w, h / 2, 0, 1, 1, 2}};
     std::vector<TAdam7Pass> passes;
     for (const TAdam7Pass& pass : all)
         if (pass.Width > 0 && pass.Rows > 0) passes.push_back(pass);

@@ -13,7 +13,7 @@
 namespace glimmo {
 
 class EGmPNG : public Exception {
-public:
+  public:
     explicit EGmPNG(const std::string& message) : Exception(message) {}
 };
 
@@ -34,9 +34,8 @@ using TGmChromaticity = std::array<uint32_t, 8>;
 using TGmGifControl = std::array<uint8_t, 4>;
 
 // Sender, the row (without filter-type byte), its length, its number across all passes, text.
-using TGmRowHook =
-    std::function<void(void* sender, uint8_t* row, int32_t length, int32_t rowIndex,
-                       const std::string& text)>;
+using TGmRowHook = std::function<void(void* sender, uint8_t* row, int32_t length, int32_t rowIndex,
+                                      const std::string& text)>;
 using TGmKeyRequestEvent = std::function<void(void* sender, std::string& key)>;
 
 struct TAdam7Pass {

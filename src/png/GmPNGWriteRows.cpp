@@ -8,7 +8,9 @@
 namespace glimmo {
 namespace {
 
-int luminance(int red, int green, int blue) { return (red * 77 + green * 150 + blue * 29) / 256; }
+int luminance(int red, int green, int blue) {
+    return (red * 77 + green * 150 + blue * 29) / 256;
+}
 
 struct Rgb {
     int red, green, blue;
@@ -112,10 +114,18 @@ void TGmPNGWriteStream::packIndexRow(const uint8_t* source, const uint8_t* mask,
 void TGmPNGWriteStream::packColorRow(const uint8_t* source, const uint8_t* mask, uint8_t* out,
                                      const TAdam7Pass& pass) const {
     switch (sourceBits_) {
-        case 15: packColor<15>(source, mask, out, pass, grayOut_); break;
-        case 16: packColor<16>(source, mask, out, pass, grayOut_); break;
-        case 32: packColor<32>(source, mask, out, pass, grayOut_); break;
-        default: packColor<24>(source, mask, out, pass, grayOut_); break;
+        case 15:
+            packColor<15>(source, mask, out, pass, grayOut_);
+            break;
+        case 16:
+            packColor<16>(source, mask, out, pass, grayOut_);
+            break;
+        case 32:
+            packColor<32>(source, mask, out, pass, grayOut_);
+            break;
+        default:
+            packColor<24>(source, mask, out, pass, grayOut_);
+            break;
     }
 }
 
@@ -129,11 +139,7 @@ void TGmPNGWriteStream::packRow(const uint8_t* source, const uint8_t* mask, uint
 
 void TGmPNGWriteStream::writeImageData() {
     TRowBufferBlock buffers(Source->Width(), rowBits_);
-    deflate_.CurrentRow = buffers.Buffer(0);
-    deflate_.PreviousRow = buffers.Buffer(1);
-    deflate_.BestRow = buffers.Buffer(2);
-    deflate_.TrialRow = buffers.Buffer(3);
-    deflate_.ByteCounts = buffers.Counters();
+    AttachRowBuffers(deflate_, buffers);
     deflate_.RowBits = rowBits_;
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;

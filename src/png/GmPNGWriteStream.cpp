@@ -11,7 +11,8 @@ namespace glimmo {
 namespace {
 
 void putBE32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 void putBE16(std::vector<uint8_t>& out, uint32_t value) {
@@ -23,7 +24,9 @@ int luminance(TColor color) {
     return (GetRValue(color) * 77 + GetGValue(color) * 150 + GetBValue(color) * 29) / 256;
 }
 
-bool isPaletteIndexColor(TColor color) { return (color & 0x01000000) != 0; }
+bool isPaletteIndexColor(TColor color) {
+    return (color & 0x01000000) != 0;
+}
 
 // Values beyond what a PNG 4-byte field holds are clamped rather than wrapped.
 uint32_t clampToPngInt(double value) {
@@ -79,9 +82,8 @@ void TGmPNGWriteStream::chooseFormat() {
     sourceBits_ = PixelFormatToBits(Source->PixelFormat());
     depthBits_ = (sourceBits_ == 15 || sourceBits_ == 16) ? 24 : sourceBits_;
     TBitmap* mask = MaskBitmap;
-    if (mask != nullptr && mask != Source && !mask->Empty() &&
-        mask->Width() == Source->Width() && mask->Height() == Source->Height() &&
-        mask->PixelFormat() == pf8bit)
+    if (mask != nullptr && mask != Source && !mask->Empty() && mask->Width() == Source->Width() &&
+        mask->Height() == Source->Height() && mask->PixelFormat() == pf8bit)
         maskUsed_ = mask;
     grayOut_ = GrayScale;
     if (grayOut_ && depthBits_ > 8) depthBits_ = 8;
@@ -151,9 +153,8 @@ void TGmPNGWriteStream::writePrivateChunks() {
     const uint8_t transformed = (!TransformText.empty() && RowTransform) ? 1 : 0;
     const uint8_t tpng[8] = {'G', 'M', 'P', '3', transformed, 0, 0, 0};
     WriteChunk("tpNG", tpng, sizeof tpng);
-    if (GifControl != nullptr &&
-        ((*GifControl)[0] != 0 || (*GifControl)[1] != 0 || (*GifControl)[2] != 0 ||
-         (*GifControl)[3] != 0))
+    if (GifControl != nullptr && ((*GifControl)[0] != 0 || (*GifControl)[1] != 0 ||
+                                  (*GifControl)[2] != 0 || (*GifControl)[3] != 0))
         WriteChunk("gIFg", GifControl->data(), 4);
     const auto gamma = static_cast<int64_t>(clampToPngInt(std::trunc(Gamma * 100000)));
     if (Gamma * 100000 >= 1) {
@@ -172,8 +173,8 @@ void TGmPNGWriteStream::writeSignificantBits() {
     std::array<uint8_t, 4> payload = SignificantBits;
     if (sourceBits_ == 15) payload = {5, 5, 5, static_cast<uint8_t>(alphaOut_ ? 8 : 0)};
     if (sourceBits_ == 16) payload = {5, 6, 5, static_cast<uint8_t>(alphaOut_ ? 8 : 0)};
-    const auto asSigned = static_cast<int32_t>(payload[0] | (payload[1] << 8) |
-                                               (payload[2] << 16) | (uint32_t{payload[3]} << 24));
+    const auto asSigned = static_cast<int32_t>(payload[0] | (payload[1] << 8) | (payload[2] << 16) |
+                                               (uint32_t{payload[3]} << 24));
     if (asSigned <= 0 || grayOut_) return;
     WriteChunk("sBIT", payload.data(), alphaOut_ ? 4 : 3);
 }
@@ -206,10 +207,10 @@ std::vector<uint8_t> TGmPNGWriteStream::colorChunkData(TColor color, bool transp
     std::vector<uint8_t> data;
     if (colorType_ == 3) {
         const HPALETTE palette = Source->Palette();
-        const int index = isPaletteIndexColor(color) ? (color & 0xFF)
-                                                     : NearestPaletteIndex(palette, color);
-        const int entries = std::min<int>(GetPaletteEntries(palette, 0, 256, nullptr),
-                                          1 << bitDepth_);
+        const int index =
+            isPaletteIndexColor(color) ? (color & 0xFF) : NearestPaletteIndex(palette, color);
+        const int entries =
+            std::min<int>(GetPaletteEntries(palette, 0, 256, nullptr), 1 << bitDepth_);
         // An index the PLTE does not hold makes the file invalid: no chunk then.
         if (index < 0 || index >= entries) return data;
         if (!transparency) return {static_cast<uint8_t>(index)};
@@ -237,8 +238,10 @@ std::vector<uint8_t> TGmPNGWriteStream::oneBitGraySample(TColor color) const {
     // otherwise both map to black.
     const HPALETTE palette = Source->Palette();
     int index = isPaletteIndexColor(color) ? (color & 0xFF) : NearestPaletteIndex(palette, color);
-    if (index < 0 || index > 1) index = luminance(color) >= 128 ? 1 : 0;
-    else if (grayTable_[0] == 255) index ^= 1;
+    if (index < 0 || index > 1)
+        index = luminance(color) >= 128 ? 1 : 0;
+    else if (grayTable_[0] == 255)
+        index ^= 1;
     return {0, static_cast<uint8_t>(index)};
 }
 

@@ -14,7 +14,7 @@
 namespace glimmo {
 
 class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
-public:
+  public:
     static constexpr int32_t MinIDATSize = 256;
     static constexpr int32_t MaxIDATSize = 100000;
     static constexpr const char* SoftwareText = "Glimmo PNG 3.4";
@@ -46,10 +46,10 @@ public:
     TGmRowHook RowTransform;
     std::string TransformText;
 
-protected:
+  protected:
     void Encode() override;
 
-private:
+  private:
     void chooseFormat();
     void writeHeaderChunks();
     void writeTime();

@@ -10,13 +10,20 @@ int PixelFormatToBits(TPixelFormat format) {
 
 TPixelFormat BitsToPixelFormat(int bits) {
     switch (bits) {
-        case 1: return pf1bit;
-        case 4: return pf4bit;
-        case 8: return pf8bit;
-        case 15: return pf15bit;
-        case 16: return pf16bit;
-        case 32: return pf32bit;
-        default: return pf24bit;
+        case 1:
+            return pf1bit;
+        case 4:
+            return pf4bit;
+        case 8:
+            return pf8bit;
+        case 15:
+            return pf15bit;
+        case 16:
+            return pf16bit;
+        case 32:
+            return pf32bit;
+        default:
+            return pf24bit;
     }
 }
 
@@ -31,8 +38,8 @@ void TGmProgressCounter::BeginStage(int32_t total, int32_t percent) {
     ProgressLast = ProgressBase;
     ProgressRemaining -= StageShare;
     StageTotal = total == 0 ? 1 : total;
-    StageShare = (percent == 0 || percent >= 100) ? ProgressRemaining
-                                                  : ProgressRemaining * percent / 100;
+    StageShare =
+        (percent == 0 || percent >= 100) ? ProgressRemaining : ProgressRemaining * percent / 100;
 }
 
 int32_t TGmProgressCounter::Advance(int64_t units) {

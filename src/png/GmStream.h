@@ -19,7 +19,7 @@ TPixelFormat BitsToPixelFormat(int bits);
 // Percent accounting split into stages; 99 percent are handed out to stages and the last
 // one is reported by the end event. Values only ever rise.
 class TGmProgressCounter {
-public:
+  public:
     void Start();
     // A Percent of 0 or 100 and more hands the stage everything not yet given out.
     void BeginStage(int32_t total, int32_t percent);
@@ -37,7 +37,7 @@ public:
 void ReportGraphicProgress(TGraphic* graphic, int32_t percent, const std::string& message);
 
 class TGmCustomWriteStream {
-public:
+  public:
     static constexpr int32_t BufferSize = 65536;
     static constexpr int32_t DirectWriteSize = 65520;
 
@@ -64,11 +64,11 @@ public:
 
     std::string ProgressMessage;
 
-protected:
+  protected:
     // True asks the encoder to stop.
     virtual bool DoProgress(int32_t /*percent*/) { return false; }
 
-private:
+  private:
     TGmProgressCounter progress_;
     int32_t pending_ = 0;
     int64_t totalWritten_ = 0;
@@ -78,11 +78,11 @@ private:
 };
 
 class TGmCustomGraphicWriteStream : public TGmCustomWriteStream {
-public:
+  public:
     // The one entry of an encoder: bind, encode, flush.
     void WriteGraphic(TBitmap& bitmap, TStream& stream);
 
-protected:
+  protected:
     bool DoProgress(int32_t percent) override;
     virtual void Encode() = 0;
 
@@ -92,7 +92,7 @@ protected:
 enum TGmStageMode : int32_t { smBytes = 0, smUnits = 1 };
 
 class TGmCustomReadStream {
-public:
+  public:
     static constexpr int32_t BufferSize = 65536;
     static constexpr int32_t MacHeaderSize = 128;
 
@@ -124,10 +124,10 @@ public:
 
     bool SkipMacHeader = false;
 
-protected:
+  protected:
     virtual bool DoProgress(int32_t /*percent*/) { return false; }
 
-private:
+  private:
     void Fill(int32_t keep);
     void SkipMacBinary();
     // False (and AtEnd set, or Stopped for an empty request) when Count may not be read.
@@ -150,7 +150,7 @@ private:
 };
 
 class TGmCustomGraphicReadStream : public TGmCustomReadStream {
-public:
+  public:
     TGmCustomGraphicReadStream() { SkipMacHeader = true; }
 
     // The one entry of a decoder. The bitmap's OnChange stays quiet meanwhile.
@@ -163,7 +163,7 @@ public:
     int32_t PaletteCount = 0;
     std::string ProgressMessage;
 
-protected:
+  protected:
     bool DoProgress(int32_t percent) override;
     virtual void Decode() = 0;
     virtual void PrepareBitmap();
@@ -173,7 +173,7 @@ protected:
 
     TBitmap* Target = nullptr;
 
-private:
+  private:
     std::unique_ptr<uint8_t[]> paletteQuads_;
 };
 

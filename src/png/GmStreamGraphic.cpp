@@ -39,7 +39,8 @@ void TGmCustomGraphicReadStream::PrepareBitmap() {
     Target->SetTransparent(false);
     Target->SetPixelFormat(BitsToPixelFormat(ImageBits));
     Target->SetSize(ImageWidth, ImageHeight);
-    if (paletteQuads_) Target->SetPalette(CreatePaletteFromQuads(paletteQuads_.get(), PaletteCount));
+    if (paletteQuads_)
+        Target->SetPalette(CreatePaletteFromQuads(paletteQuads_.get(), PaletteCount));
 }
 
 uint8_t* TGmCustomGraphicReadStream::PaletteBuffer() {

@@ -125,9 +125,13 @@ uint32_t TGmCustomReadStream::ReadBigEndian(int bytes) {
     return value;
 }
 
-uint16_t TGmCustomReadStream::ReadBE16() { return static_cast<uint16_t>(ReadBigEndian(2)); }
+uint16_t TGmCustomReadStream::ReadBE16() {
+    return static_cast<uint16_t>(ReadBigEndian(2));
+}
 
-uint32_t TGmCustomReadStream::ReadBE32() { return ReadBigEndian(4); }
+uint32_t TGmCustomReadStream::ReadBE32() {
+    return ReadBigEndian(4);
+}
 
 void TGmCustomReadStream::EndRead() {
     buffer_.reset();
@@ -155,6 +159,8 @@ void TGmCustomReadStream::StepProgress(int64_t position) {
     if (percent >= 0) stopped_ = DoProgress(percent);
 }
 
-void TGmCustomReadStream::EndProgress() { stopped_ = DoProgress(100); }
+void TGmCustomReadStream::EndProgress() {
+    stopped_ = DoProgress(100);
+}
 
 }  // namespace glimmo

@@ -67,7 +67,9 @@ void TGmCustomWriteStream::StepProgress(int32_t position) {
     if (percent >= 0) stopped_ = DoProgress(percent);
 }
 
-void TGmCustomWriteStream::EndProgress() { stopped_ = DoProgress(100); }
+void TGmCustomWriteStream::EndProgress() {
+    stopped_ = DoProgress(100);
+}
 
 void TGmCustomGraphicWriteStream::WriteGraphic(TBitmap& bitmap, TStream& stream) {
     BeginWrite(stream);

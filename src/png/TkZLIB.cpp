@@ -7,7 +7,9 @@ namespace glimmo {
 
 DeflateState::DeflateState() = default;
 
-DeflateState::~DeflateState() { DeflateEnd(*this); }
+DeflateState::~DeflateState() {
+    DeflateEnd(*this);
+}
 
 namespace {
 
@@ -83,7 +85,9 @@ void DeflateEnd(DeflateState& state) {
 
 InflateState::InflateState() = default;
 
-InflateState::~InflateState() { InflateEnd(*this); }
+InflateState::~InflateState() {
+    InflateEnd(*this);
+}
 
 int32_t InflateBegin(InflateState& state, int32_t maxRowLength) {
     InflateEnd(state);
@@ -111,9 +115,8 @@ int32_t inflateWholeRow(InflateState& state) {
     zs.avail_out = static_cast<uInt>(state.RowLength);
     while (zs.avail_out > 0) {
         if (zs.avail_in == 0) {
-            const int32_t got = state.ReadInput ? state.ReadInput(state.Input.data(),
-                                                                   InflateState::InputSize)
-                                                : -1;
+            const int32_t got =
+                state.ReadInput ? state.ReadInput(state.Input.data(), InflateState::InputSize) : -1;
             if (got <= 0) return -1;
             zs.next_in = state.Input.data();
             zs.avail_in = static_cast<uInt>(got);
@@ -131,9 +134,9 @@ int32_t inflateWholeRow(InflateState& state) {
 int32_t InflateRow(InflateState& state) {
     std::swap(state.CurrentRow, state.PreviousRow);
     if (!state.ZlibReady || inflateWholeRow(state) < 0) return -1;
-    const bool known = UnfilterBytes(state.CurrentRow[0], state.CurrentRow.data() + 1,
-                                     state.PreviousRow.data() + 1, state.RowLength - 1,
-                                     state.BytesPerPixel);
+    const bool known =
+        UnfilterBytes(state.CurrentRow[0], state.CurrentRow.data() + 1,
+                      state.PreviousRow.data() + 1, state.RowLength - 1, state.BytesPerPixel);
     return known ? 0 : -1;
 }
 

@@ -15,20 +15,19 @@ namespace glimmo {
 enum TFilterType : uint8_t { ftNone = 0, ftSub = 1, ftUp = 2, ftAverage = 3, ftPaeth = 4 };
 
 // Filters Length bytes of Row against Previous (zeros for a pass's first row) into Out.
-void FilterBytes(int type, const uint8_t* row, const uint8_t* previous, uint8_t* out,
-                 int length, int bytesPerPixel);
+void FilterBytes(int type, const uint8_t* row, const uint8_t* previous, uint8_t* out, int length,
+                 int bytesPerPixel);
 // Reverses FilterBytes in place; false for an unknown filter type.
-bool UnfilterBytes(int type, uint8_t* row, const uint8_t* previous, int length,
-                   int bytesPerPixel);
+bool UnfilterBytes(int type, uint8_t* row, const uint8_t* previous, int length, int bytesPerPixel);
 
 // The four row buffers and the byte counters, in one block per image.
 class TRowBufferBlock {
-public:
+  public:
     TRowBufferBlock(int width, int rowBits);
     uint8_t* Buffer(int index) { return base_ + index * slot_; }
     uint32_t* Counters() { return reinterpret_cast<uint32_t*>(base_ + 4 * slot_); }
 
-private:
+  private:
     std::unique_ptr<uint8_t[]> block_;
     uint8_t* base_ = nullptr;
     size_t slot_ = 0;
@@ -57,6 +56,8 @@ struct DeflateState {
     bool ZlibReady = false;
 };
 
+// Points the state's current, previous, best and trial rows and counters into Block.
+void AttachRowBuffers(DeflateState& state, TRowBufferBlock& block);
 int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize);
 void FilterRow(DeflateState& state);
 // -1 for a row that already compresses well, else a score: larger is better.

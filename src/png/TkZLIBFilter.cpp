@@ -19,11 +19,16 @@ inline uint8_t paethPredictor(int a, int up, int c) {
 // the first pixel), so filtering and unfiltering share it.
 inline uint8_t predict(int type, int a, int up, int c) {
     switch (type) {
-        case ftSub: return static_cast<uint8_t>(a);
-        case ftUp: return static_cast<uint8_t>(up);
-        case ftAverage: return static_cast<uint8_t>((a + up) / 2);
-        case ftPaeth: return paethPredictor(a, up, c);
-        default: return 0;
+        case ftSub:
+            return static_cast<uint8_t>(a);
+        case ftUp:
+            return static_cast<uint8_t>(up);
+        case ftAverage:
+            return static_cast<uint8_t>((a + up) / 2);
+        case ftPaeth:
+            return paethPredictor(a, up, c);
+        default:
+            return 0;
     }
 }
 
@@ -50,26 +55,45 @@ void unfilterLoop(uint8_t* row, const uint8_t* previous, int length, int bpp) {
 
 }  // namespace
 
-void FilterBytes(int type, const uint8_t* row, const uint8_t* previous, uint8_t* out,
-                 int length, int bytesPerPixel) {
+void FilterBytes(int type, const uint8_t* row, const uint8_t* previous, uint8_t* out, int length,
+                 int bytesPerPixel) {
     switch (type) {
-        case ftSub: filterLoop<ftSub>(row, previous, out, length, bytesPerPixel); break;
-        case ftUp: filterLoop<ftUp>(row, previous, out, length, bytesPerPixel); break;
-        case ftAverage: filterLoop<ftAverage>(row, previous, out, length, bytesPerPixel); break;
-        case ftPaeth: filterLoop<ftPaeth>(row, previous, out, length, bytesPerPixel); break;
-        default: std::memcpy(out, row, static_cast<size_t>(length)); break;
+        case ftSub:
+            filterLoop<ftSub>(row, previous, out, length, bytesPerPixel);
+            break;
+        case ftUp:
+            filterLoop<ftUp>(row, previous, out, length, bytesPerPixel);
+            break;
+        case ftAverage:
+            filterLoop<ftAverage>(row, previous, out, length, bytesPerPixel);
+            break;
+        case ftPaeth:
+            filterLoop<ftPaeth>(row, previous, out, length, bytesPerPixel);
+            break;
+        default:
+            std::memcpy(out, row, static_cast<size_t>(length));
+            break;
     }
 }
 
-bool UnfilterBytes(int type, uint8_t* row, const uint8_t* previous, int length,
-                   int bytesPerPixel) {
+bool UnfilterBytes(int type, uint8_t* row, const uint8_t* previous, int length, int bytesPerPixel) {
     switch (type) {
-        case ftNone: return true;
-        case ftSub: unfilterLoop<ftSub>(row, previous, length, bytesPerPixel); return true;
-        case ftUp: unfilterLoop<ftUp>(row, previous, length, bytesPerPixel); return true;
-        case ftAverage: unfilterLoop<ftAverage>(row, previous, length, bytesPerPixel); return true;
-        case ftPaeth: unfilterLoop<ftPaeth>(row, previous, length, bytesPerPixel); return true;
-        default: return false;
+        case ftNone:
+            return true;
+        case ftSub:
+            unfilterLoop<ftSub>(row, previous, length, bytesPerPixel);
+            return true;
+        case ftUp:
+            unfilterLoop<ftUp>(row, previous, length, bytesPerPixel);
+            return true;
+        case ftAverage:
+            unfilterLoop<ftAverage>(row, previous, length, bytesPerPixel);
+            return true;
+        case ftPaeth:
+            unfilterLoop<ftPaeth>(row, previous, length, bytesPerPixel);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -80,6 +104,14 @@ TRowBufferBlock::TRowBufferBlock(int width, int rowBits) {
     std::memset(block_.get(), 0, size);
     const auto address = reinterpret_cast<uintptr_t>(block_.get());
     base_ = block_.get() + ((32 - address % 32) % 32);
+}
+
+void AttachRowBuffers(DeflateState& state, TRowBufferBlock& block) {
+    state.CurrentRow = block.Buffer(0);
+    state.PreviousRow = block.Buffer(1);
+    state.BestRow = block.Buffer(2);
+    state.TrialRow = block.Buffer(3);
+    state.ByteCounts = block.Counters();
 }
 
 namespace {

@@ -20,8 +20,8 @@ TEST(GmPNG, FreshGraphicWritesTheDefaults) {
     TGmPNG png;
     png.Assign(&bitmap);
     const auto chunks = ParseChunks(save(png));
-    EXPECT_EQ(ChunkTypes(chunks), (std::vector<std::string>{"IHDR", "tIME", "tEXt", "tpNG", "gAMA",
-                                                            "IDAT", "IEND"}));
+    EXPECT_EQ(ChunkTypes(chunks),
+              (std::vector<std::string>{"IHDR", "tIME", "tEXt", "tpNG", "gAMA", "IDAT", "IEND"}));
     EXPECT_EQ(chunks[0].data[9], 2);
     EXPECT_EQ(chunks[0].data[12], 0);
     EXPECT_EQ(FindChunk(chunks, "gAMA")->data, Bytes({0, 0, 0xB1, 0x8F}));

@@ -11,7 +11,7 @@ namespace {
 
 // Records the size of every write that reaches the stream.
 class RecordingStream : public TMemoryStream {
-public:
+  public:
     int64_t Write(const void* buffer, int64_t count) override {
         writes.push_back(count);
         return TMemoryStream::Write(buffer, count);
@@ -20,10 +20,10 @@ public:
 };
 
 class PlainWriter : public TGmCustomWriteStream {
-public:
+  public:
     std::vector<int32_t> reported;
 
-protected:
+  protected:
     bool DoProgress(int32_t percent) override {
         reported.push_back(percent);
         return false;

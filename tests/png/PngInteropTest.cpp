@@ -10,7 +10,9 @@
 namespace glimmo::test {
 namespace {
 
-int luminance(TColor c) { return (GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29) / 256; }
+int luminance(TColor c) {
+    return (GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29) / 256;
+}
 
 // The 8-bit colour the writer widens a 5- or 6-bit field to.
 int widen(int value, int bits) {
@@ -33,8 +35,8 @@ int expectedGray(const TBitmap& bitmap, int x, int y) {
     if (format == pf4bit) return luminance(bitmap.Pixel(x, y)) / 16 * 17;
     if (format != pf1bit) return luminance(sourceColor(bitmap, x, y));
     const HPALETTE palette = bitmap.Palette();
-    const bool inverted = luminance(PaletteIndexToColor(palette, 0)) >
-                          luminance(PaletteIndexToColor(palette, 1));
+    const bool inverted =
+        luminance(PaletteIndexToColor(palette, 0)) > luminance(PaletteIndexToColor(palette, 1));
     const int index = (bitmap.ScanLine(y)[x / 8] >> (7 - x % 8)) & 1;
     return (index ^ (inverted ? 1 : 0)) * 255;
 }
@@ -65,9 +67,9 @@ std::vector<Variant> allVariants() {
 TEST(PngInterop, EveryWriterOutputPassesPngcheckAndReadsBackInQt) {
     if (!HavePngCheck()) GTEST_SKIP() << "pngcheck is not installed";
     for (const Variant& v : allVariants()) {
-        SCOPED_TRACE(testing::Message() << "format " << v.format << " gray " << v.gray << " mask "
-                                        << v.masked << " interlace " << v.interlaced << " level "
-                                        << v.level);
+        SCOPED_TRACE(testing::Message()
+                     << "format " << v.format << " gray " << v.gray << " mask " << v.masked
+                     << " interlace " << v.interlaced << " level " << v.level);
         TBitmap bitmap = MakeGradientBitmap(v.format, 19, 11);
         TBitmap mask(19, 11, pf8bit);
         for (int y = 0; y < 11; ++y)

@@ -43,9 +43,9 @@ void load(Loaded& result, const std::vector<uint8_t>& bytes) {
 
 // A 2x2 8-bit palette picture, rows of filter None.
 std::vector<Chunk> palettePicture(const std::vector<uint8_t>& trns) {
-    std::vector<Chunk> chunks = {{"IHDR", header(2, 2, 8, 3)},
-                                 {"PLTE", Bytes({0, 0, 0, 10, 10, 10, 20, 20, 20, 30, 30, 30,
-                                                 40, 40, 40, 50, 50, 50})}};
+    std::vector<Chunk> chunks = {
+        {"IHDR", header(2, 2, 8, 3)},
+        {"PLTE", Bytes({0, 0, 0, 10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40, 50, 50, 50})}};
     if (!trns.empty()) chunks.push_back({"tRNS", trns});
     chunks.push_back({"IDAT", compressed(Bytes({0, 4, 1, 0, 2, 5}))});
     chunks.push_back({"IEND", {}});
@@ -69,8 +69,10 @@ TEST(PngReader, MalformedHeadersRaiseTheirMessages) {
         {{{"IDAT", rows}}, "Read Header(PNG): IDAT before IHDR"},
         {{{"IHDR", header(0, 1, 8, 0)}}, "Read Header(PNG): Error Image Size"},
         // The image data breaks off before the second row and another chunk follows.
-        {{{"IHDR", header(1, 2, 8, 0)}, {"IDAT", std::vector<uint8_t>(rows.begin(), rows.begin() + 4)},
-          {"tEXt", Bytes({'a', 0, 'b'})}, {"IEND", {}}},
+        {{{"IHDR", header(1, 2, 8, 0)},
+          {"IDAT", std::vector<uint8_t>(rows.begin(), rows.begin() + 4)},
+          {"tEXt", Bytes({'a', 0, 'b'})},
+          {"IEND", {}}},
          "Read Image (PNG): Read Error"},
         {{{"IHDR", header(1, 1, 8, 0)}, {"IDAT", compressed(Bytes({7, 1}))}},
          "Read Image (PNG): Read Error"},
@@ -141,8 +143,10 @@ TEST(PngReader, HugeClaimsAreRefusedQuicklyAndLeaveThePictureAlone) {
         uint32_t width, height;
         const char* message;
     } cases[] = {
-        {40000, 1, "Read Header(PNG): Image too large (limit 32768 pixels a side, 268435456 pixels)"},
-        {20000, 20000, "Read Header(PNG): Image too large (limit 32768 pixels a side, 268435456 pixels)"},
+        {40000, 1,
+         "Read Header(PNG): Image too large (limit 32768 pixels a side, 268435456 pixels)"},
+        {20000, 20000,
+         "Read Header(PNG): Image too large (limit 32768 pixels a side, 268435456 pixels)"},
         {16000, 16000, "Read Image (PNG): Image data too short for the picture size"},
     };
     for (const Case& c : cases) {

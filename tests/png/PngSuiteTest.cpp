@@ -24,7 +24,9 @@ std::vector<std::string> suiteFiles() {
 
 class PngSuite : public testing::TestWithParam<std::string> {};
 
-bool near(int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; }
+bool near(int a, int b, int tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 TEST_P(PngSuite, DecodesLikeQt) {
     const std::string name = GetParam();
@@ -56,7 +58,8 @@ TEST_P(PngSuite, DecodesLikeQt) {
             const uint32_t pixel = qt.argb[y * qt.width + x];
             const int alpha = static_cast<int>(pixel >> 24);
             if (png.HasMask) {
-                ASSERT_TRUE(near(255 - png.Mask->ScanLine(y)[x], alpha, tolerance)) << x << "," << y;
+                ASSERT_TRUE(near(255 - png.Mask->ScanLine(y)[x], alpha, tolerance))
+                    << x << "," << y;
             }
             const TColor c = png.Image->Pixel(x, y);
             // A tRNS key colour: ours marks the colour; Qt makes the pixel transparent (and,

@@ -20,16 +20,16 @@ std::vector<Chunk> ParseChunks(const std::vector<uint8_t>& png) {
     size_t at = 8;
     EXPECT_TRUE(png.size() >= 8 && std::memcmp(png.data(), PngSignature, 8) == 0);
     while (at + 12 <= png.size()) {
-        const uint32_t length = (uint32_t{png[at]} << 24) | (png[at + 1] << 16) |
-                                (png[at + 2] << 8) | png[at + 3];
+        const uint32_t length =
+            (uint32_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
         if (at + 12 + length > png.size()) break;
         Chunk chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
                     std::vector<uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length)};
         uLong crc = crc32(0, png.data() + at + 4, 4);
         if (length > 0) crc = crc32(crc, chunk.data.data(), length);
         const size_t c = at + 8 + length;
-        const uint32_t stored = (uint32_t{png[c]} << 24) | (png[c + 1] << 16) |
-                                (png[c + 2] << 8) | png[c + 3];
+        const uint32_t stored =
+            (uint32_t{png[c]} << 24) | (png[c + 1] << 16) | (png[c + 2] << 8) | png[c + 3];
         EXPECT_EQ(stored, static_cast<uint32_t>(crc)) << chunk.type;
         chunks.push_back(std::move(chunk));
         at += 12 + length;
@@ -77,7 +77,8 @@ const Chunk* FindChunk(const std::vector<Chunk>& chunks, const std::string& type
 std::vector<uint8_t> InflateImageData(const std::vector<Chunk>& chunks) {
     std::vector<uint8_t> compressed;
     for (const Chunk& chunk : chunks)
-        if (chunk.type == "IDAT") compressed.insert(compressed.end(), chunk.data.begin(), chunk.data.end());
+        if (chunk.type == "IDAT")
+            compressed.insert(compressed.end(), chunk.data.begin(), chunk.data.end());
     std::vector<uint8_t> out(1 << 16);
     z_stream zs{};
     inflateInit(&zs);
@@ -136,8 +137,8 @@ TBitmap MakeFBitmap(TPixelFormat format, int width, int height) {
     if (isPaletteFormat(format)) bitmap.SetPalette(testPalette(format == pf1bit ? 2 : 16));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const bool stroke = (x == 1 && y >= 1) || (y == 1 && x >= 1 && x <= 4) ||
-                                (y == 3 && x >= 1 && x <= 3);
+            const bool stroke =
+                (x == 1 && y >= 1) || (y == 1 && x >= 1 && x <= 4) || (y == 3 && x >= 1 && x <= 3);
             bitmap.SetPixel(x, y, stroke ? clRed : clBlue);
         }
     return bitmap;
@@ -149,8 +150,9 @@ TBitmap MakeGradientBitmap(TPixelFormat format, int width, int height) {
         bitmap.SetPalette(testPalette(format == pf1bit ? 2 : format == pf4bit ? 16 : 256));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, RGBColor(static_cast<uint8_t>(x * 37 + y), static_cast<uint8_t>(y * 11),
-                                           static_cast<uint8_t>((x ^ y) * 5)));
+            bitmap.SetPixel(x, y,
+                            RGBColor(static_cast<uint8_t>(x * 37 + y), static_cast<uint8_t>(y * 11),
+                                     static_cast<uint8_t>((x ^ y) * 5)));
     return bitmap;
 }
 
@@ -171,7 +173,9 @@ QtPicture DecodeWithQt(const std::vector<uint8_t>& png) {
     return picture;
 }
 
-bool HavePngCheck() { return std::string(GLIMMO_PNGCHECK).size() > 0; }
+bool HavePngCheck() {
+    return std::string(GLIMMO_PNGCHECK).size() > 0;
+}
 
 std::string PngCheckFailure(const std::vector<uint8_t>& png) {
     if (!HavePngCheck()) return {};

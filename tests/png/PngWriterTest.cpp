@@ -39,7 +39,8 @@ TEST(PngWriter, PaletteCaptureHasTheDocumentedChunkSequence) {
     const auto png = saveAsCapture(bitmap);
     const auto chunks = ParseChunks(png);
     auto types = ChunkTypes(chunks);
-    while (types.size() > 8 && types[types.size() - 2] == "IDAT" && types[types.size() - 3] == "IDAT")
+    while (types.size() > 8 && types[types.size() - 2] == "IDAT" &&
+           types[types.size() - 3] == "IDAT")
         types.erase(types.end() - 2);
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "tIME", "tEXt", "tpNG", "gAMA", "PLTE",
                                                "pHYs", "IDAT", "IEND"}));
@@ -87,8 +88,11 @@ TEST(PngWriter, CommentSitsBetweenTimeAndSoftware) {
         std::string payload;
     } cases[] = {
         {"", {"IHDR", "tIME", "tEXt", "tpNG"}, ""},
-        {"caf\xC3\xA9", {"IHDR", "tIME", "tEXt", "tEXt", "tpNG"}, std::string("Comment\0caf\xE9", 12)},
-        {"\xE6\x97\xA5\xE6\x9C\xAC", {"IHDR", "tIME", "iTXt", "tEXt", "tpNG"},
+        {"caf\xC3\xA9",
+         {"IHDR", "tIME", "tEXt", "tEXt", "tpNG"},
+         std::string("Comment\0caf\xE9", 12)},
+        {"\xE6\x97\xA5\xE6\x9C\xAC",
+         {"IHDR", "tIME", "iTXt", "tEXt", "tpNG"},
          std::string("Comment\0\0\0\0\0\xE6\x97\xA5\xE6\x9C\xAC", 18)},
     };
     TBitmap bitmap = MakeFBitmap(pf24bit);
@@ -121,7 +125,7 @@ TEST(PngWriter, BackgroundAndTransparentColourChunks) {
         {pf24bit, 0x00336699, 0x00336699, {0, 0x99, 0, 0x66, 0, 0x33}, {0, 0x99, 0, 0x66, 0, 0x33}},
     };
     TLogPalette log;
-    log.palPalEntry = {{0, 0, 255, 0},   {255, 0, 0, 0},     {100, 0, 0, 0}, {0, 255, 0, 0},
+    log.palPalEntry = {{0, 0, 255, 0},  {255, 0, 0, 0},     {100, 0, 0, 0}, {0, 255, 0, 0},
                        {50, 60, 70, 0}, {255, 255, 255, 0}, {0, 0, 0, 0},   {140, 0, 0, 0}};
     for (const ColorCase& c : cases) {
         TBitmap bitmap = MakeFBitmap(c.format);
@@ -232,10 +236,12 @@ TEST(PngWriter, FilterModeDecidesEveryRowsType) {
                  {pf24bit, 4, 3}, {pf24bit, 5, 4}, {pf4bit, 0, 0}};
     for (const Case& c : cases) {
         TBitmap bitmap = MakeGradientBitmap(c.format, 41, 9);
-        const auto chunks = ParseChunks(Encode(bitmap, [&](TGmPNGWriteStream& w) { w.FilterMode = c.mode; }));
+        const auto chunks =
+            ParseChunks(Encode(bitmap, [&](TGmPNGWriteStream& w) { w.FilterMode = c.mode; }));
         const auto rows = InflateImageData(chunks);
         const size_t rowLength = rows.size() / 9;
-        for (size_t y = 0; y < 9; ++y) EXPECT_EQ(rows[y * rowLength], c.expected) << c.mode << " " << y;
+        for (size_t y = 0; y < 9; ++y)
+            EXPECT_EQ(rows[y * rowLength], c.expected) << c.mode << " " << y;
     }
 }
 

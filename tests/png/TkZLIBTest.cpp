@@ -10,11 +10,7 @@ namespace {
 struct Rows {
     explicit Rows(int rowBits, std::vector<uint8_t> row, std::vector<uint8_t> previous = {})
         : block(static_cast<int>(row.size()) * 8 / rowBits, rowBits) {
-        state.CurrentRow = block.Buffer(0);
-        state.PreviousRow = block.Buffer(1);
-        state.BestRow = block.Buffer(2);
-        state.TrialRow = block.Buffer(3);
-        state.ByteCounts = block.Counters();
+        AttachRowBuffers(state, block);
         state.RowBits = rowBits;
         state.DepthBits = rowBits;
         state.RowLength = static_cast<int32_t>(row.size()) + 1;
