@@ -39,6 +39,14 @@ public:
     int HorzRange() const { return horzRange_; }
     int VertRange() const { return vertRange_; }
 
+    // Capture operations: each waits (unless NoWait), obtains the pixels, puts them in this
+    // window, and shows the frame again however it ends. ScreenCapture grabs the whole
+    // screen or the foreground window; WindowCapture lets the user pick a window (or a
+    // control) on the frozen screen; BorderCapture lets the user drag a region.
+    void ScreenCapture(bool foreground);
+    void WindowCapture(bool control);
+    void BorderCapture();
+
     // Saves the capture through the save dialog; raises on failure.
     void SaveImage();
 
@@ -61,6 +69,7 @@ protected:
 
 private:
     void setRanges(int horizontal, int vertical);
+    void captureFromOverlay(bool region, bool control);
 
     int horzRange_ = 0;
     int vertRange_ = 0;

@@ -1,0 +1,53 @@
+// The image window's capture operations: the whole screen or the active window straight
+// from the grab, a window, control or region through the selection overlay.
+#include <QThread>
+
+#include "capture/FullScreen.h"
+#include "capture/GrabWindow.h"
+#include "document/Disp.h"
+#include "settings/Data.h"
+
+namespace glimmo {
+namespace {
+
+// The frame was hidden for the capture; it comes back however the operation ends.
+class TShowAgain {
+public:
+    explicit TShowAgain(QWidget* frame) : frame_(frame) {}
+    ~TShowAgain() { frame_->show(); }
+    TShowAgain(const TShowAgain&) = delete;
+    TShowAgain& operator=(const TShowAgain&) = delete;
+
+private:
+    QWidget* frame_;
+};
+
+void WaitBeforeCapture() {
+    if (!Settings.NoWait && Settings.Wait > 0) QThread::msleep(static_cast<unsigned long>(Settings.Wait));
+}
+
+}  // namespace
+
+void TfrmDisp::ScreenCapture(bool foreground) {
+    TShowAgain showAgain(window());
+    WaitBeforeCapture();
+    const auto bitmap = GrabWindow(foreground, Settings.MouseCapture);
+    // No window to grab still counts as a capture: an empty picture.
+    AssignCapture(bitmap ? *bitmap : TBitmap());
+}
+
+void TfrmDisp::WindowCapture(bool control) { captureFromOverlay(false, control); }
+
+void TfrmDisp::BorderCapture() { captureFromOverlay(true, false); }
+
+void TfrmDisp::captureFromOverlay(bool region, bool control) {
+    TShowAgain showAgain(window());
+    RegionMode = region;
+    WaitBeforeCapture();
+    TfrmScreen overlay(this);
+    overlay.SetControlMode(control);
+    overlay.exec();
+    if (overlay.Accepted()) AssignCapture(*overlay.GetSelection());
+}
+
+}  // namespace glimmo

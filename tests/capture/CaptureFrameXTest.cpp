@@ -1,0 +1,124 @@
+// The frame's capture commands on a real X server: the frame and its image windows never
+// appear in a capture, even with NoWait; the captures go where NewWindow says; a cancelled
+// overlay leaves the image window as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "XSupport.h"
+#include "app/Main.h"
+#include "capture/FullScreen.h"
+#include "document/Disp.h"
+#include "settings/Data.h"
+
+namespace glimmo {
+namespace {
+
+// Sends input once the overlay is up and painted, however long the hiding took.
+void WhenOverlayShown(const QStringList& xdotool) {
+    QTimer::singleShot(20, [xdotool] {
+        auto* overlay = qobject_cast<TfrmScreen*>(QApplication::activeModalWidget());
+        if (!overlay || !overlay->isVisible()) return WhenOverlayShown(xdotool);
+        XdotoolLater(xdotool, 300);
+        QTimer::singleShot(10000, overlay, &QDialog::reject);  // never hang
+    });
+}
+
+class FrameCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        windows = std::make_unique<TTestWindows>(QStringList{"Red one:ff0000:200x150+100+100"});
+        red = windows->Find("Red one");
+        glimmo::Run("xdotool", {"windowactivate", "--sync", QString::number(red)});
+        frame = std::make_unique<TfrmMain>();  // loads the settings
+        Settings.NoWait = true;
+        Settings.Wait = 0;
+        Settings.MouseCapture = false;
+        Settings.NewWindow = false;
+        Settings.ShowHint = false;
+        frame->setGeometry(50, 50, 760, 532);  // over the red window
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        frame->activateWindow();
+        Settle(200);
+    }
+    void TearDown() override {
+        for (TfrmDisp* disp : frame->DispWindows()) disp->SetTag(0);
+        frame.reset();
+        windows.reset();
+    }
+
+    std::unique_ptr<TTestWindows> windows;
+    uint32_t red = 0;
+    std::unique_ptr<TfrmMain> frame;
+};
+
+TEST_F(FrameCapture, FullScreenNeverHoldsTheFrame) {
+    const TRect client = windows->ClientRect(red);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        frame->actFull->trigger();
+        ASSERT_TRUE(frame->isVisible());
+        TfrmDisp* disp = frame->ActiveDisp();
+        ASSERT_NE(disp, nullptr);
+        const TBitmap& shot = disp->imgDisp->Picture();
+        ASSERT_EQ(shot.Width(), 1920);
+        // The whole red client area, which the frame covered a moment before.
+        int wrong = 0;
+        for (int y = client.Top; y < client.Bottom; ++y)
+            for (int x = client.Left; x < client.Right; ++x) wrong += shot.Pixel(x, y) != RGBColor(255, 0, 0);
+        EXPECT_EQ(wrong, 0) << "attempt " << attempt;
+        EXPECT_EQ(disp->Tag(), 1);
+        EXPECT_EQ(disp->HorzRange(), 1921);
+        EXPECT_EQ(disp->VertRange(), 1081);
+    }
+    EXPECT_EQ(frame->DispWindows().size(), 1);  // NewWindow off: the capture was replaced
+}
+
+TEST_F(FrameCapture, ActiveWindowIsTheOneBelowTheFrame) {
+    frame->actActiveWindow->trigger();
+    const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
+    const TRect rect = windows->FrameRect(red);
+    EXPECT_EQ(shot.Width(), rect.Width());
+    EXPECT_EQ(shot.Height(), rect.Height());
+    const TRect client = windows->ClientRect(red);
+    EXPECT_EQ(shot.Pixel(client.Left - rect.Left + 3, client.Top - rect.Top + 3), RGBColor(255, 0, 0));
+}
+
+TEST_F(FrameCapture, NewWindowRoutesEachCaptureToAWindowOfItsOwn) {
+    Settings.NewWindow = true;
+    frame->actFull->trigger();
+    Settle(300);  // the frame is back in front before the user's next command
+    frame->actFull->trigger();
+    Settle(300);
+    const auto windowsNow = frame->DispWindows();
+    ASSERT_EQ(windowsNow.size(), 2);
+    EXPECT_EQ(windowsNow[0]->windowTitle(), "無題2");
+    EXPECT_EQ(windowsNow[1]->Tag(), 1);
+}
+
+TEST_F(FrameCapture, CancelledOverlaysLeaveOneEmptyWindow) {
+    Settings.NewWindow = true;
+    WhenOverlayShown({"mousemove", "700", "600", "key", "Escape"});
+    frame->actBorder->trigger();
+    WhenOverlayShown({"mousemove", "700", "600", "click", "3"});
+    frame->actBorder->trigger();
+    ASSERT_EQ(frame->DispWindows().size(), 1);
+    EXPECT_EQ(frame->ActiveDisp()->Tag(), 0);
+    EXPECT_TRUE(frame->ActiveDisp()->imgDisp->Picture().Empty());
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(FrameCapture, ControlPickThroughTheFrame) {
+    const TRect client = windows->ClientRect(red);
+    WhenOverlayShown({"mousemove", QString::number(client.Left + 20), QString::number(client.Top + 30),
+                      "sleep", "0.2", "click", "1"});
+    frame->actWindow->trigger();
+    const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
+    EXPECT_EQ(shot.Width(), windows->FrameRect(red).Width());
+    EXPECT_EQ(frame->ActiveDisp()->Tag(), 1);
+}
+
+}  // namespace
+}  // namespace glimmo
