@@ -114,6 +114,8 @@ void TNValEdit::keyPressEvent(QKeyEvent* event) {
     if (editShortcut(event)) return;
     if (const auto key = entryKey(event->key())) {
         apply(entry_.KeyDown(*key, hasSelectedText()), event);
+    } else if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();  // a shortcut or mnemonic of the dialog, never a typed character
     } else if (!event->text().isEmpty()) {
         // Every character is the entry's: nothing reaches the edit's own text handling.
         for (QChar typed : event->text()) apply(entry_.TypeChar(typed, hasSelectedText()), event);
