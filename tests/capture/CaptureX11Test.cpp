@@ -1,6 +1,8 @@
 // Grabs, window lists, cursor and the selection overlay on a real X server (Xvfb+openbox).
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include "XSupport.h"
@@ -8,6 +10,7 @@
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/WindowSystem.h"
+#include "platform/XcbWindowSystem.h"
 #include "settings/Data.h"
 
 namespace glimmo {
@@ -161,6 +164,66 @@ TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
             auto overlay = RunOverlay(region, false, input);
             EXPECT_FALSE(overlay->Accepted()) << input.join(' ').toStdString();
         }
+}
+
+}  // namespace
+}  // namespace glimmo
+
+namespace glimmo {
+namespace {
+
+// A 16-bit server of its own, for as long as the object lives.
+class TSixteenBitServer {
+public:
+    TSixteenBitServer() {
+        for (number_ = 150; number_ < 200; ++number_)
+            if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number_)) &&
+                !QFile::exists(QString("/tmp/.X%1-lock").arg(number_)))
+                break;
+        display_ = QString(":%1").arg(number_);
+        server_.start("Xvfb", {display_, "-screen", "0", "1280x720x16", "-nolisten", "tcp"});
+        for (int i = 0; i < 100 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number_)); ++i)
+            Settle(50);
+        Settle(200);
+    }
+    ~TSixteenBitServer() {
+        server_.terminate();
+        server_.waitForFinished(3000);
+    }
+    const QString& Display() const { return display_; }
+
+private:
+    int number_ = 150;
+    QString display_;
+    QProcess server_;
+};
+
+TEST(CaptureX11SixteenBit, ScreenIsGrabbedInFiveSixFive) {
+    EnsureApplication();
+    TSixteenBitServer server;
+    const QByteArray previous = qgetenv("DISPLAY");
+    qputenv("DISPLAY", server.Display().toLocal8Bit());
+    std::unique_ptr<TTestWindows> windows;
+    std::unique_ptr<TWindowSystem> before;
+    try {
+        windows = std::make_unique<TTestWindows>(
+            QStringList{"Red one:ff0000:200x150+100+100:00ff00:50x40+10+20", "b:0000ff:30x30+0+0"});
+        before = SetWindowSystem(std::make_unique<TXcbWindowSystem>());
+    } catch (...) {
+        qputenv("DISPLAY", previous);
+        throw;
+    }
+    qputenv("DISPLAY", previous);
+    const auto bitmap = GrabWindow(false, false);
+    SetWindowSystem(std::move(before));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->PixelFormat(), pf16bit);
+    EXPECT_EQ(bitmap->Width(), 1280);
+    EXPECT_EQ(bitmap->Height(), 720);
+    EXPECT_EQ(bitmap->Pixel(105, 105), Red);  // no window manager: the client is where it asked
+    EXPECT_EQ(bitmap->Pixel(115, 125), Green);
+    EXPECT_EQ(bitmap->Pixel(29, 29), Blue);
+    EXPECT_EQ(bitmap->Pixel(30, 30), clBlack);
 }
 
 }  // namespace

@@ -45,10 +45,29 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
+// The pixel value of an RRGGBB colour on the root's (true-colour) visual.
+uint32_t PixelOf(xcb_screen_t* screen, uint32_t rgb) {
+    for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem; xcb_depth_next(&depth))
+        for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+             xcb_visualtype_next(&visual)) {
+            const xcb_visualtype_t* v = visual.data;
+            if (v->visual_id != screen->root_visual) continue;
+            auto scale = [](uint32_t value, uint32_t mask) {
+                int shift = 0;
+                while (mask && !((mask >> shift) & 1)) ++shift;
+                const uint32_t top = mask >> shift;
+                return ((value * top + 127) / 255) << shift;
+            };
+            return scale(rgb >> 16 & 0xFF, v->red_mask) | scale(rgb >> 8 & 0xFF, v->green_mask) |
+                   scale(rgb & 0xFF, v->blue_mask);
+        }
+    return rgb;
+}
+
 xcb_window_t Create(xcb_connection_t* c, xcb_window_t parent, xcb_screen_t* screen,
                     uint32_t color, int x, int y, int w, int h) {
     const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t values[] = {color, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const uint32_t values[] = {PixelOf(screen, color), XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, static_cast<int16_t>(x),
                       static_cast<int16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(h),
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
