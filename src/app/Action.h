@@ -8,7 +8,7 @@ namespace glimmo {
 
 class TAction : public QAction {
     Q_OBJECT
-public:
+  public:
     using QAction::QAction;
 
     int Tag() const { return tag_; }
@@ -18,7 +18,7 @@ public:
     // The hint: shown in the status bar under the pointer and as the button's tooltip.
     QString Hint() const { return statusTip(); }
 
-private:
+  private:
     int tag_ = 0;
     QString category_;
 };

@@ -77,7 +77,9 @@ void THelpWindow::fillKeywords(const QString& search) {
     }
 }
 
-void THelpWindow::ShowPage(const QString& page) { browser->setSource(QUrl(HelpRoot + page)); }
+void THelpWindow::ShowPage(const QString& page) {
+    browser->setSource(QUrl(HelpRoot + page));
+}
 
 void THelpWindow::ShowContents() {
     tabs->setCurrentIndex(0);

@@ -15,7 +15,7 @@ namespace glimmo {
 
 class THelpWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit THelpWindow(QWidget* parent = nullptr);
 
     // The contents page and list.
@@ -30,7 +30,7 @@ public:
     QListWidget* lstKeywords;
     QTextBrowser* browser;
 
-private:
+  private:
     void fillKeywords(const QString& search);
     QWidget* makeIndexPage();
 

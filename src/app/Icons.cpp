@@ -3,7 +3,9 @@
 #include <QDir>
 
 // The bundled resources live in this static library: make sure they are registered.
-static void registerResources() { Q_INIT_RESOURCE(glimmo); }
+static void registerResources() {
+    Q_INIT_RESOURCE(glimmo);
+}
 
 namespace glimmo {
 namespace {

@@ -22,7 +22,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(
     move(DesignedFrameBounds.topLeft());  // the outer frame's corner, like a stored placement
     resize(DesignedFrameBounds.size());
     const TColor workspace = ColorToRGB(clSystemColor | 12);  // clAppWorkSpace
-    mdiArea->setBackground(QColor(GetRValue(workspace), GetGValue(workspace), GetBValue(workspace)));
+    mdiArea->setBackground(
+        QColor(GetRValue(workspace), GetGValue(workspace), GetBValue(workspace)));
     setCentralWidget(mdiArea);
     statusBar()->setSizeGripEnabled(true);
     createActions();
@@ -159,18 +160,28 @@ void TfrmMain::UpdateActions() {
         action->setEnabled(holdsCapture);
 }
 
-void TfrmMain::actNewWindowExecute(TAction*) { NewWindow(); }
+void TfrmMain::actNewWindowExecute(TAction*) {
+    NewWindow();
+}
 
 // Qt has already inverted the check mark of a toggle when its handler runs.
-void TfrmMain::actMouseCaptureExecute(TAction* sender) { Settings.MouseCapture = sender->isChecked(); }
-void TfrmMain::actNoWaitExecute(TAction* sender) { Settings.NoWait = sender->isChecked(); }
-void TfrmMain::actShowHintExecute(TAction* sender) { Settings.ShowHint = sender->isChecked(); }
+void TfrmMain::actMouseCaptureExecute(TAction* sender) {
+    Settings.MouseCapture = sender->isChecked();
+}
+void TfrmMain::actNoWaitExecute(TAction* sender) {
+    Settings.NoWait = sender->isChecked();
+}
+void TfrmMain::actShowHintExecute(TAction* sender) {
+    Settings.ShowHint = sender->isChecked();
+}
 
 // Saving and copying arrive with the file formats; until then their commands do nothing.
 void TfrmMain::actSaveAsExecute(TAction*) {}
 void TfrmMain::actSaveClipBoardExecute(TAction*) {}
 
-void TfrmMain::mnuExitClick() { close(); }
+void TfrmMain::mnuExitClick() {
+    close();
+}
 
 void TfrmMain::ApplyOptions() {
     syncToggles();

@@ -22,7 +22,7 @@ class THelpWindow;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -78,11 +78,11 @@ public:
     THelpWindow* HelpWindow();
     int UntitledCount = 0;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void createActions();
     void createMenus();

@@ -28,15 +28,15 @@ const QKeyCombination NoShortcut{};
 const TActionSpec ActionSpecs[] = {
     {&TfrmMain::actSaveAs, "actSaveAs", "名前を付けて保存(&A)...", "ｷｬﾌﾟﾁｬｰした画像を保存します",
      "ファイル", 2, Qt::CTRL | Qt::Key_S, 0, &TfrmMain::actSaveAsExecute},
-    {&TfrmMain::actFull, "actFull", "フルスクリーン(&F)", "ﾌﾙｽｸﾘｰﾝをｷｬﾌﾟﾁｬｰします", "キャプチャ",
-     3, NoShortcut, 0, &TfrmMain::actScreenCaptureExecute},
+    {&TfrmMain::actFull, "actFull", "フルスクリーン(&F)", "ﾌﾙｽｸﾘｰﾝをｷｬﾌﾟﾁｬｰします", "キャプチャ", 3,
+     NoShortcut, 0, &TfrmMain::actScreenCaptureExecute},
     {&TfrmMain::actActiveWindow, "actActiveWindow", "アクティブウィンドウ(&A)",
      "最前面のｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳをｷｬﾌﾟﾁｬｰします", "キャプチャ", 4, NoShortcut, 1,
      &TfrmMain::actScreenCaptureExecute},
     {&TfrmMain::actWindow, "actWindow", "ウィンドウ(&W)", "指定したｳｨﾝﾄﾞｳのみをｷｬﾌﾟﾁｬｰします",
      "キャプチャ", 11, NoShortcut, 0, &TfrmMain::actWindowCaptureExecute},
-    {&TfrmMain::actBorder, "actBorder", "領域選択(&B)", "選択した領域をｷｬﾌﾟﾁｬｰします",
-     "キャプチャ", 5, NoShortcut, 0, &TfrmMain::actBorderExecute},
+    {&TfrmMain::actBorder, "actBorder", "領域選択(&B)", "選択した領域をｷｬﾌﾟﾁｬｰします", "キャプチャ",
+     5, NoShortcut, 0, &TfrmMain::actBorderExecute},
     {&TfrmMain::actNewWindow, "actNewWindow", "新規ウィンドウ(&N)", "新しいｳｨﾝﾄﾞｳを開きます",
      "ファイル", 6, NoShortcut, 0, &TfrmMain::actNewWindowExecute},
     {&TfrmMain::actControl, "actControl", "コントロール(&C)",
@@ -61,8 +61,7 @@ const TActionSpec ActionSpecs[] = {
      Qt::CTRL | Qt::Key_C, 24, &TfrmMain::actSaveClipBoardExecute},
 };
 
-QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* hint,
-                 int image) {
+QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* hint, int image) {
     QAction* item = menu->addAction(MenuImage(image), QString::fromUtf8(caption));
     item->setObjectName(QString::fromLatin1(name));
     item->setStatusTip(QString::fromUtf8(hint));
@@ -81,9 +80,8 @@ void TfrmMain::createActions() {
         action->SetTag(spec.tag);
         if (spec.shortcut != NoShortcut) action->setShortcut(QKeySequence(spec.shortcut));
         const THandler handler = spec.onExecute;
-        connect(action, &QAction::triggered, this, [this, action, handler] {
-            (this->*handler)(action);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { (this->*handler)(action); });
         this->*spec.field = action;
     }
     // The toggles carry a check mark; Qt inverts it before their handlers run.
@@ -115,9 +113,10 @@ void TfrmMain::createMenus() {
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
     mnuTileHorizontal = addItem(mnuWindow, "mnuTileHorizontal", "上下に並べて表示(&H)",
                                 "子ｳｨﾝﾄﾞｳを縦に並べます", 10);
-    mnuTileVertical = addItem(mnuWindow, "mnuTileVertical", "左右に並べて表示(&V)",
-                              "子ｳｨﾝﾄﾞｳを横に並べます", 9);
-    mnuCascade = addItem(mnuWindow, "mnuCascade", "重ねて表示(&C)", "子ｳｨﾝﾄﾞｳを重ねて表示します", 8);
+    mnuTileVertical =
+        addItem(mnuWindow, "mnuTileVertical", "左右に並べて表示(&V)", "子ｳｨﾝﾄﾞｳを横に並べます", 9);
+    mnuCascade =
+        addItem(mnuWindow, "mnuCascade", "重ねて表示(&C)", "子ｳｨﾝﾄﾞｳを重ねて表示します", 8);
     mnuArrangeIcon = addItem(mnuWindow, "mnuArrangeIcon", "アイコンの整列(&A)",
                              "ｱｲｺﾝ化された子ｳｨﾝﾄﾞｳを整列します", -1);
     mnuVar = mnuWindow->addSeparator();
@@ -130,8 +129,8 @@ void TfrmMain::createMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuContents = addItem(help, "mnuContents", "目次(&C)", "ﾍﾙﾌﾟの目次を表示", 1);
-    mnuSearchforHelpOn = addItem(help, "mnuSearchforHelpOn", "トピックの検索(&S)",
-                                 "ﾍﾙﾌﾟのｷｰﾜｰﾄﾞの表示", -1);
+    mnuSearchforHelpOn =
+        addItem(help, "mnuSearchforHelpOn", "トピックの検索(&S)", "ﾍﾙﾌﾟのｷｰﾜｰﾄﾞの表示", -1);
     help->addSeparator();
     mnuAbout = addItem(help, "mnuAbout", "バージョン情報(&A)...", "ﾊﾞｰｼﾞｮﾝ情報の表示", -1);
     connect(mnuContents, &QAction::triggered, this, &TfrmMain::mnuContentsClick);

@@ -25,10 +25,16 @@ THelpWindow* TfrmMain::HelpWindow() {
     return helpWindow_;
 }
 
-void TfrmMain::mnuContentsClick() { HelpWindow()->ShowContents(); }
+void TfrmMain::mnuContentsClick() {
+    HelpWindow()->ShowContents();
+}
 
-void TfrmMain::mnuSearchforHelpOnClick() { HelpWindow()->ShowIndex(); }
+void TfrmMain::mnuSearchforHelpOnClick() {
+    HelpWindow()->ShowIndex();
+}
 
-void TfrmMain::mnuAboutClick() { AboutDlg->Execute(this); }
+void TfrmMain::mnuAboutClick() {
+    AboutDlg->Execute(this);
+}
 
 }  // namespace glimmo

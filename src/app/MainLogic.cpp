@@ -9,9 +9,15 @@ TPlacement PlacementFromSettings(const TSettings& settings) {
     if (settings.WindowState != wsMaximized)
         placement.bounds = QRect(settings.Left, settings.Top, settings.Width, settings.Height);
     switch (settings.WindowState) {
-        case wsMinimized: placement.state = Qt::WindowMinimized; break;
-        case wsMaximized: placement.state = Qt::WindowMaximized; break;
-        default: placement.state = Qt::WindowNoState; break;
+        case wsMinimized:
+            placement.state = Qt::WindowMinimized;
+            break;
+        case wsMaximized:
+            placement.state = Qt::WindowMaximized;
+            break;
+        default:
+            placement.state = Qt::WindowNoState;
+            break;
     }
     return placement;
 }

@@ -44,9 +44,15 @@ void TfrmMain::tile(Qt::Orientation direction) {
     }
 }
 
-void TfrmMain::mnuTileHorizontalClick() { tile(Qt::Vertical); }
-void TfrmMain::mnuTileVerticalClick() { tile(Qt::Horizontal); }
-void TfrmMain::mnuCascadeClick() { mdiArea->cascadeSubWindows(); }
+void TfrmMain::mnuTileHorizontalClick() {
+    tile(Qt::Vertical);
+}
+void TfrmMain::mnuTileVerticalClick() {
+    tile(Qt::Horizontal);
+}
+void TfrmMain::mnuCascadeClick() {
+    mdiArea->cascadeSubWindows();
+}
 
 void TfrmMain::mnuArrangeIconClick() {
     // Minimized windows line up along the bottom edge, left to right, in child order.

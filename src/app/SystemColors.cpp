@@ -10,19 +10,31 @@ namespace glimmo {
 TSystemColorRole SystemColorRole(int index) {
     using P = QPalette;
     static constexpr std::array<TSystemColorRole, SystemColorCount> roles{{
-        {P::Active, P::Button},          {P::Active, P::Dark},         // ScrollBar, Background
-        {P::Active, P::Highlight},       {P::Inactive, P::Mid},        // captions
-        {P::Active, P::Window},          {P::Active, P::Base},         // Menu, Window
-        {P::Active, P::Shadow},          {P::Active, P::WindowText},   // WindowFrame, MenuText
-        {P::Active, P::Text},            {P::Active, P::HighlightedText},  // WindowText, CaptionText
-        {P::Active, P::Window},          {P::Inactive, P::Window},     // borders
-        {P::Active, P::Dark},            {P::Active, P::Highlight},    // AppWorkSpace, Highlight
-        {P::Active, P::HighlightedText}, {P::Active, P::Button},       // HighlightText, BtnFace
-        {P::Active, P::Dark},            {P::Disabled, P::Text},       // BtnShadow, GrayText
-        {P::Active, P::ButtonText},      {P::Inactive, P::WindowText},  // BtnText, InactiveCaptionText
-        {P::Active, P::Light},           {P::Active, P::Shadow},       // BtnHighlight, 3DDkShadow
-        {P::Active, P::Midlight},        {P::Active, P::ToolTipText},  // 3DLight, InfoText
-        {P::Active, P::ToolTipBase},                                   // InfoBk
+        {P::Active, P::Button},           // clScrollBar
+        {P::Active, P::Dark},             // clBackground
+        {P::Active, P::Highlight},        // clActiveCaption
+        {P::Inactive, P::Mid},            // clInactiveCaption
+        {P::Active, P::Window},           // clMenu
+        {P::Active, P::Base},             // clWindow
+        {P::Active, P::Shadow},           // clWindowFrame
+        {P::Active, P::WindowText},       // clMenuText
+        {P::Active, P::Text},             // clWindowText
+        {P::Active, P::HighlightedText},  // clCaptionText
+        {P::Active, P::Window},           // clActiveBorder
+        {P::Inactive, P::Window},         // clInactiveBorder
+        {P::Active, P::Dark},             // clAppWorkSpace
+        {P::Active, P::Highlight},        // clHighlight
+        {P::Active, P::HighlightedText},  // clHighlightText
+        {P::Active, P::Button},           // clBtnFace
+        {P::Active, P::Dark},             // clBtnShadow
+        {P::Disabled, P::Text},           // clGrayText
+        {P::Active, P::ButtonText},       // clBtnText
+        {P::Inactive, P::WindowText},     // clInactiveCaptionText
+        {P::Active, P::Light},            // clBtnHighlight
+        {P::Active, P::Shadow},           // cl3DDkShadow
+        {P::Active, P::Midlight},         // cl3DLight
+        {P::Active, P::ToolTipText},      // clInfoText
+        {P::Active, P::ToolTipBase},      // clInfoBk
     }};
     return roles[static_cast<size_t>(index)];
 }

@@ -1,7 +1,7 @@
 // Program start: the application object, then the frame, then the event loop until the
 // frame has closed.
-#include "app/Application.h"
 #include "app/Main.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
     glimmo::TApplication application(argc, argv);

@@ -27,14 +27,15 @@ QUrl TAboutDlg::LinkUrl(const QString& text) {
     return QUrl(QStringLiteral("mailto:") + text);
 }
 
-void TAboutDlg::openLink(const QString& text) const { opener_(LinkUrl(text)); }
+void TAboutDlg::openLink(const QString& text) const {
+    opener_(LinkUrl(text));
+}
 
 std::unique_ptr<QDialog> TAboutDlg::Build(QWidget* parent) {
     auto box = std::make_unique<QDialog>(parent);
-    about_layout::TAboutTexts texts{softName_ + " Version " + softVersion_,
-                                    "Copyright(C) " + copyright_,
-                                    QStringLiteral("Last Modify： ") + lastModify_,
-                                    homepage_, mailAddress_};
+    about_layout::TAboutTexts texts{
+        softName_ + " Version " + softVersion_, "Copyright(C) " + copyright_,
+        QStringLiteral("Last Modify： ") + lastModify_, homepage_, mailAddress_};
     about_layout::Populate(*box, caption_, picture_, texts,
                            [this](const QString& text) { openLink(text); });
     return box;

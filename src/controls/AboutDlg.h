@@ -13,7 +13,7 @@ namespace glimmo {
 
 class TAboutDlg : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TAboutDlg(QObject* owner = nullptr);
 
     QString Caption() const { return caption_; }
@@ -43,7 +43,7 @@ public:
     // Who opens links; the desktop's default handler unless replaced.
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { opener_ = std::move(opener); }
 
-private:
+  private:
     void openLink(const QString& text) const;
 
     QString caption_;

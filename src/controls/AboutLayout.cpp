@@ -43,8 +43,7 @@ void addLink(QDialog& box, const QString& text, int top, const char* name,
     auto* link = new TLinkLabel(text, &box);
     link->setObjectName(QString::fromLatin1(name));
     link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    link->setGeometry(144, top, QFontMetrics(box.font()).horizontalAdvance(text) + 10,
-                      LabelHeight);
+    link->setGeometry(144, top, QFontMetrics(box.font()).horizontalAdvance(text) + 10, LabelHeight);
     QObject::connect(link, &TLinkLabel::clicked, &box, onLink);
 }
 

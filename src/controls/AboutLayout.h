@@ -11,13 +11,13 @@ namespace glimmo {
 // A label that shows its text as a link and reports a click with that text.
 class TLinkLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     TLinkLabel(const QString& text, QWidget* parent);
 
-signals:
+  signals:
     void clicked(const QString& text);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

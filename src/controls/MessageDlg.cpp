@@ -10,9 +10,13 @@ TMessageBoxRunner& runner() {
 
 }  // namespace
 
-void SetMessageBoxRunner(TMessageBoxRunner newRunner) { runner() = std::move(newRunner); }
+void SetMessageBoxRunner(TMessageBoxRunner newRunner) {
+    runner() = std::move(newRunner);
+}
 
-int RunMessageBox(QMessageBox& box) { return runner() ? runner()(box) : box.exec(); }
+int RunMessageBox(QMessageBox& box) {
+    return runner() ? runner()(box) : box.exec();
+}
 
 void ShowErrorMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Glimmo"), text, QMessageBox::Ok, parent);

@@ -55,8 +55,8 @@ void TfrmDisp::setRanges(int horizontal, int vertical) {
 void TfrmDisp::FormMouseWheel(bool wheelDown, Qt::MouseButtons buttons,
                               Qt::KeyboardModifiers keys) {
     const TWheelStep step = WheelStep(wheelDown, buttons, keys);
-    QScrollBar* bar = step.bar == Qt::Horizontal ? scbDisp->horizontalScrollBar()
-                                                 : scbDisp->verticalScrollBar();
+    QScrollBar* bar =
+        step.bar == Qt::Horizontal ? scbDisp->horizontalScrollBar() : scbDisp->verticalScrollBar();
     bar->setValue(bar->value() + step.delta);  // the bar clamps into its span
 }
 
@@ -77,7 +77,9 @@ bool TfrmDisp::FormCloseQuery() {
     }
 }
 
-void TfrmDisp::FormClose() { imgDisp->ClearPicture(); }
+void TfrmDisp::FormClose() {
+    imgDisp->ClearPicture();
+}
 
 void TfrmDisp::closeEvent(QCloseEvent* event) {
     // Refused until the question has agreed, so that an exception keeps the window.

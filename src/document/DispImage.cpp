@@ -21,8 +21,8 @@ void TImage::SetPicture(TBitmap picture) {
 void TImage::paintEvent(QPaintEvent*) {
     if (picture_.Empty()) return;
     // The bitmap's rows already have the layout of Format_RGB32: draw them in place.
-    const QImage view(picture_.Bits(), picture_.Width(), picture_.Height(),
-                      picture_.BytesPerLine(), QImage::Format_RGB32);
+    const QImage view(picture_.Bits(), picture_.Width(), picture_.Height(), picture_.BytesPerLine(),
+                      QImage::Format_RGB32);
     QPainter(this).drawImage(0, 0, view);
 }
 
@@ -30,9 +30,9 @@ TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(true);
-    for (QObject* source : {static_cast<QObject*>(viewport()),
-                            static_cast<QObject*>(horizontalScrollBar()),
-                            static_cast<QObject*>(verticalScrollBar())})
+    for (QObject* source :
+         {static_cast<QObject*>(viewport()), static_cast<QObject*>(horizontalScrollBar()),
+          static_cast<QObject*>(verticalScrollBar())})
         source->installEventFilter(this);
     SetColor(clWhite);
 }

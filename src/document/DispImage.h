@@ -15,7 +15,7 @@ namespace glimmo {
 
 class TImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent = nullptr);
 
     const TBitmap& Picture() const { return picture_; }
@@ -26,17 +26,17 @@ public:
     int Tag() const { return tag_; }
     void SetTag(int value) { tag_ = value; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     TBitmap picture_;
     int tag_ = 0;
 };
 
 class TScrollBox : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit TScrollBox(QWidget* parent = nullptr);
 
     TColor Color() const { return color_; }
@@ -46,10 +46,10 @@ public:
     // default scrolling.
     std::function<void(const QWheelEvent&)> onWheel;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     TColor color_ = clWhite;
 };
 

@@ -41,20 +41,20 @@ const std::array<Field, FieldCount>& Fields() {
 
 const std::array<const char*, FieldCount>& LoadOrder() {
     static const std::array<const char*, FieldCount> order{
-        "BkColor",  "Wait",       "Quality",    "Progress",  "NewWindow",   "MouseCapture",
-        "NoWait",   "ShowHint",   "Interval",   "Count",     "Left",        "Top",
-        "Width",    "Height",     "WindowState", "Compress", "PngBkChk",    "PngBkColor",
-        "TransChk", "TransColor", "Interlace",  "Comment",   "LastFolder",  "LastFilter",
+        "BkColor",  "Wait",       "Quality",     "Progress", "NewWindow",  "MouseCapture",
+        "NoWait",   "ShowHint",   "Interval",    "Count",    "Left",       "Top",
+        "Width",    "Height",     "WindowState", "Compress", "PngBkChk",   "PngBkColor",
+        "TransChk", "TransColor", "Interlace",   "Comment",  "LastFolder", "LastFilter",
         "BmpDpi",   "JpegDpi",    "PngDpi"};
     return order;
 }
 
 const std::array<const char*, FieldCount>& SaveOrder() {
     static const std::array<const char*, FieldCount> order{
-        "BkColor",  "Wait",       "NewWindow",  "Quality",   "Progress",    "MouseCapture",
-        "NoWait",   "ShowHint",   "Interval",   "Count",     "Left",        "Top",
-        "Width",    "Height",     "WindowState", "Compress", "PngBkChk",    "PngBkColor",
-        "TransChk", "TransColor", "Interlace",  "Comment",   "LastFolder",  "LastFilter",
+        "BkColor",  "Wait",       "NewWindow",   "Quality",  "Progress",   "MouseCapture",
+        "NoWait",   "ShowHint",   "Interval",    "Count",    "Left",       "Top",
+        "Width",    "Height",     "WindowState", "Compress", "PngBkChk",   "PngBkColor",
+        "TransChk", "TransColor", "Interlace",   "Comment",  "LastFolder", "LastFilter",
         "BmpDpi",   "JpegDpi",    "PngDpi"};
     return order;
 }

@@ -9,11 +9,21 @@
 
 namespace glimmo::settings_detail {
 
-struct IntegerField { int32_t TSettings::*member; };
-struct BooleanField { bool TSettings::*member; };
-struct ColorField { TColor TSettings::*member; };
-struct StateField { TWindowState TSettings::*member; };
-struct TextField { QString TSettings::*member; };
+struct IntegerField {
+    int32_t TSettings::*member;
+};
+struct BooleanField {
+    bool TSettings::*member;
+};
+struct ColorField {
+    TColor TSettings::*member;
+};
+struct StateField {
+    TWindowState TSettings::*member;
+};
+struct TextField {
+    QString TSettings::*member;
+};
 
 using FieldMember = std::variant<IntegerField, BooleanField, ColorField, StateField, TextField>;
 

@@ -78,7 +78,8 @@ std::optional<QString> ReadText(QSettings& store, const QString& section, const 
 
 void WriteValuesAtomically(const QString& section, const ValueList& values) {
     const QString path = SettingsFilePath();
-    if (!QDir().mkpath(QFileInfo(path).path())) failWrite("cannot create " + QFileInfo(path).path());
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        failWrite("cannot create " + QFileInfo(path).path());
     const QString temporary = makeTemporaryCopy(path);
     try {
         writeInto(temporary, section, values);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -42,8 +42,7 @@ TEST(Help, PagesDescribeEveryCommandOfTheFrame) {
         allPages += pageText(entry.page);
     for (QAction* command : frame.findChildren<QAction*>()) {
         const QString name = command->objectName();
-        if (command->isSeparator() || !(name.startsWith("act") || name.startsWith("mnu")))
-            continue;
+        if (command->isSeparator() || !(name.startsWith("act") || name.startsWith("mnu"))) continue;
         // "名前を付けて保存(&A)..." is described as "名前を付けて保存(A)".
         QString caption = command->text().remove('&').remove("...");
         caption.remove(QRegularExpression("\\(.\\)$"));

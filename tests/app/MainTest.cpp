@@ -19,7 +19,7 @@ namespace glimmo {
 namespace {
 
 class Frame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Settings = TSettings{}; }
 
     void storeLines(const QByteArray& lines) {
@@ -187,7 +187,7 @@ TEST_F(Frame, ActionsCarryTheirTagsAndShortcuts) {
 }
 
 class Thrower : public QObject {
-public:
+  public:
     bool event(QEvent*) override { throw std::runtime_error("Thrower: broken on purpose"); }
 };
 

@@ -22,7 +22,7 @@ TBitmap capture(int width, int height, TColor color = clRed) {
 }
 
 class ImageWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Settings = DefaultSettings();
         disp = new TfrmDisp;

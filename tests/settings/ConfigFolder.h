@@ -7,11 +7,11 @@
 namespace glimmo::test {
 
 class ConfigFolder {
-public:
+  public:
     ConfigFolder() { setenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit().constData(), 1); }
     QString path() const { return folder_.path(); }
 
-private:
+  private:
     QTemporaryDir folder_;
 };
 

@@ -13,7 +13,7 @@ namespace glimmo {
 namespace {
 
 class SettingsStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Settings = TSettings{}; }
 
     // Writes raw lines into the [Glimmo] group, the way a user's editor would.
@@ -42,10 +42,18 @@ TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
     for (const QString& key : store.childKeys())
         EXPECT_EQ(store.value(key).typeId(), QMetaType::QString) << key.toStdString();
     const std::pair<const char*, const char*> expected[] = {
-        {"Wait", "1000"},     {"NoWait", "0"},       {"BkColor", "clWhite"},
-        {"TransColor", "clBlack"}, {"Left", "-1"},   {"WindowState", "0"},
-        {"Quality", "80"},    {"Compress", "1"},     {"LastFilter", "4"},
-        {"BmpDpi", "96"},     {"PngBkColor", "clWhite"}, {"Interlace", "1"},
+        {"Wait", "1000"},
+        {"NoWait", "0"},
+        {"BkColor", "clWhite"},
+        {"TransColor", "clBlack"},
+        {"Left", "-1"},
+        {"WindowState", "0"},
+        {"Quality", "80"},
+        {"Compress", "1"},
+        {"LastFilter", "4"},
+        {"BmpDpi", "96"},
+        {"PngBkColor", "clWhite"},
+        {"Interlace", "1"},
     };
     for (const auto& [name, text] : expected) EXPECT_EQ(store.value(name).toString(), text) << name;
     EXPECT_TRUE(store.value("LastFolder").toString().endsWith('/'));

@@ -17,7 +17,7 @@ struct ShownBox {
 };
 
 class MessageBoxRecorder {
-public:
+  public:
     explicit MessageBoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok)
         : answer_(answer) {
         SetMessageBoxRunner([this](QMessageBox& box) {
@@ -30,7 +30,7 @@ public:
 
     std::vector<ShownBox> shown;
 
-private:
+  private:
     QMessageBox::StandardButton answer_;
 };
 
