@@ -84,7 +84,8 @@ int TGmDIB::Height() const {
     return storage("GetHeight").Height;
 }
 bool TGmDIB::Empty() const {
-    return storage("GetEmpty"), false;
+    storage("GetEmpty");
+    return false;  // a DIB always holds at least one pixel
 }
 int TGmDIB::BitCount() const {
     return storage("GetBitCount").Record.Header.biBitCount;
