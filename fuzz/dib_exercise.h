@@ -1,5 +1,7 @@
-// What the DIB fuzz targets do with a picture they managed to read: the input's last byte
-// chooses conversions through the pixel-format graph, so one target covers every path.
+// What the DIB fuzz targets do with a picture they managed to read: hand it to a toolkit
+// bitmap and draw it (RLE pictures are decoded there), convert it through the pixel-format
+// graph as the input's last byte chooses, and write and read it back as a file and as a
+// clipboard block. One target thus covers every path that untrusted pixels take.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +15,24 @@ namespace glimmo {
 
 inline void ExerciseDIB(TGmDIB& dib, const uint8_t* data, size_t size) {
     // Large pictures are legal but only slow the search down.
-    if (static_cast<int64_t>(dib.Width()) * dib.Height() > (1 << 20)) return;
+    if (static_cast<int64_t>(dib.Width()) * dib.Height() > (1 << 16)) return;
     const uint8_t options = size ? data[size - 1] : 0;
+    try {
+        TBitmap bitmap;
+        bitmap.Assign(&dib);
+        TBitmap canvas(13, 7, (options & 0x40) ? pf8bit : pf24bit);
+        dib.HalfToneMode = static_cast<TGmDIBHalfToneMode>((options >> 4) % 3);
+        dib.Draw(canvas, TRect{-2, 1, 11, 9});
+        dib.HalfToneMode = htmNone;
+    } catch (const Exception&) {
+        // A bad RLE stream is refused where it is decoded.
+    }
     dib.ReductionMode = (options & 0x80) ? rmHigh : rmLow;
-    const int first = options & 7, second = (options >> 3) & 7;
-    for (int format : {first, second}) {
+    for (int format : {options & 7, (options >> 3) & 7}) {
         try {
             dib.SetPixelFormat(format);
         } catch (const Exception&) {
-            // Compression may not pay; the picture stays as it was.
+            // Compression may not pay, or the stream is bad; the picture stays as it was.
         }
     }
     TMemoryStream out;
@@ -29,6 +40,11 @@ inline void ExerciseDIB(TGmDIB& dib, const uint8_t* data, size_t size) {
     TGmDIB again;
     out.SetPosition(0);
     again.LoadFromStream(out);
+    unsigned format = 0;
+    HGLOBAL block;
+    HPALETTE palette;
+    again.SaveToClipboardFormat(format, block, palette);
+    dib.LoadFromClipboardFormat(format, block, palette);
 }
 
 }  // namespace glimmo

@@ -4,6 +4,7 @@
 
 #include "DIBFixtures.h"
 #include "dib/GmDIBErrors.h"
+#include "toolkit/PictureRegistry.h"
 
 namespace glimmo::test {
 namespace {
@@ -197,6 +198,18 @@ TEST(GmDIBObject, ClipboardBlockRoundTripsAndAnswersFormatEight) {
     EXPECT_EQ(std::memcmp(a.Memory.Bits(), b.Memory.Bits(), a.Memory.Size()), 0);
     EXPECT_THROW(back.LoadFromClipboardFormat(2, block, nullptr), EInvalidGraphic);
     EXPECT_THROW(back.LoadFromClipboardFormat(8, nullptr, nullptr), EInvalidGraphic);
+}
+
+TEST(GmDIBObject, RegistersForDibFilesAndClipboardFormatEight) {
+    RegisterGmDIB();
+    const auto file = TPicture::FindFileFormat("DIB");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->description, "Device Independent Bitmap");
+    EXPECT_STREQ(file->create()->ClassName(), "TGmDIB");
+    ASSERT_TRUE(TPicture::FindClipboardFormat(8));
+    UnregisterGmDIB();
+    EXPECT_FALSE(TPicture::FindFileFormat("dib"));
+    EXPECT_FALSE(TPicture::FindClipboardFormat(8));
 }
 
 TEST(GmDIBObject, UseFMOGivesSharedMemoryAndTheHeapOtherwise) {
