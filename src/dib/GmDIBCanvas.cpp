@@ -58,9 +58,18 @@ TGmDIBCanvas::~TGmDIBCanvas() {
     Painter_.reset();
     Image_ = QImage();
     if (DIB == nullptr) return;
-    DIB->InternalDIB().PaletteModified = true;
-    DIB->UpdatePaletteModified();
-    DIB->Changed();
+    // A destructor must not throw: a storage shared meanwhile (against the rules) only
+    // raises the graphic's flag, and a failing change handler is not allowed to escape.
+    try {
+        if (DIB->RefCount() == 1) {
+            DIB->InternalDIB().PaletteModified = true;
+            DIB->UpdatePaletteModified();
+        } else {
+            DIB->SetPaletteModified(true);
+        }
+        DIB->Changed();
+    } catch (...) {
+    }
 }
 
 }  // namespace glimmo
