@@ -41,10 +41,14 @@ TPoint At(const QMouseEvent* event) {
 
 std::optional<TMouseButton> ButtonOf(const QMouseEvent* event) {
     switch (event->button()) {
-        case Qt::LeftButton: return TMouseButton::Left;
-        case Qt::RightButton: return TMouseButton::Right;
-        case Qt::MiddleButton: return TMouseButton::Middle;
-        default: return std::nullopt;
+        case Qt::LeftButton:
+            return TMouseButton::Left;
+        case Qt::RightButton:
+            return TMouseButton::Right;
+        case Qt::MiddleButton:
+            return TMouseButton::Middle;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -98,10 +102,17 @@ void TfrmScreen::Repaint() {
 void TfrmScreen::Apply(TOverlayVerdict verdict) {
     Repaint();
     switch (verdict) {
-        case TOverlayVerdict::Accept: accept(); break;
-        case TOverlayVerdict::Cancel: reject(); break;
-        case TOverlayVerdict::ProcessMessages: QCoreApplication::processEvents(); break;
-        case TOverlayVerdict::KeepOpen: break;
+        case TOverlayVerdict::Accept:
+            accept();
+            break;
+        case TOverlayVerdict::Cancel:
+            reject();
+            break;
+        case TOverlayVerdict::ProcessMessages:
+            QCoreApplication::processEvents();
+            break;
+        case TOverlayVerdict::KeepOpen:
+            break;
     }
 }
 
@@ -123,9 +134,13 @@ void TfrmScreen::imgScreenMouseUp(TMouseButton button, TPoint point) {
     Apply(selector_->MouseUp(button, point));
 }
 
-void TfrmScreen::imgScreenClick() { Apply(selector_->Click()); }
+void TfrmScreen::imgScreenClick() {
+    Apply(selector_->Click());
+}
 
-void TfrmScreen::FormKeyUp(int& key) { Apply(selector_->KeyUp(key)); }
+void TfrmScreen::FormKeyUp(int& key) {
+    Apply(selector_->KeyUp(key));
+}
 
 // The tooltip sits at the pointer and shows the names of the window under it, anew every
 // second while the pointer rests.
@@ -135,7 +150,9 @@ void TfrmScreen::OverlayHintHandler() {
     QToolTip::showText(QCursor::pos(), shownHint_, this);
 }
 
-void TfrmScreen::mouseMoveEvent(QMouseEvent* event) { imgScreenMouseMove(At(event)); }
+void TfrmScreen::mouseMoveEvent(QMouseEvent* event) {
+    imgScreenMouseMove(At(event));
+}
 
 void TfrmScreen::mousePressEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
@@ -154,7 +171,9 @@ void TfrmScreen::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // Escape acts when it is released; its press must not end the dialog on its own.
-void TfrmScreen::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void TfrmScreen::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 void TfrmScreen::keyReleaseEvent(QKeyEvent* event) {
     int key = event->key() == Qt::Key_Escape ? VK_ESCAPE : 0;

@@ -19,7 +19,7 @@ extern bool RegionMode;
 
 class TfrmScreen : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Freezes the screen (with the cursor when MouseCapture is on) and, unless RegionMode
     // is set, lists the windows to pick from.
     explicit TfrmScreen(QWidget* owner = nullptr);
@@ -42,7 +42,7 @@ public:
     void FormShow();
     void OverlayHintHandler();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -51,7 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void Apply(TOverlayVerdict verdict);
     void Repaint();
 

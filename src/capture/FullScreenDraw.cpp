@@ -40,6 +40,8 @@ TRect Spanned(TPoint a, TPoint b) {
     return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
-void DrawBand(TBitmap& bitmap, TPoint a, TPoint b) { InvertOutline(bitmap, Spanned(a, b), false); }
+void DrawBand(TBitmap& bitmap, TPoint a, TPoint b) {
+    InvertOutline(bitmap, Spanned(a, b), false);
+}
 
 }  // namespace glimmo

@@ -29,7 +29,9 @@ void TScreenSelector::Touch(const TRect& rect) {
                 std::max(changed_.Right, rect.Right), std::max(changed_.Bottom, rect.Bottom)};
 }
 
-TRect TScreenSelector::TakeChangedArea() { return std::exchange(changed_, TRect{}); }
+TRect TScreenSelector::TakeChangedArea() {
+    return std::exchange(changed_, TRect{});
+}
 
 void TScreenSelector::Frame(TPoint a, TPoint b) {
     DrawWindowFrame(picture_, a, b);
@@ -79,7 +81,8 @@ TOverlayVerdict TScreenSelector::MouseDown(TMouseButton button, TPoint point) {
 }
 
 TOverlayVerdict TScreenSelector::MouseUp(TMouseButton button, TPoint point) {
-    if (!regionMode_ || button != TMouseButton::Left || !dragging_) return TOverlayVerdict::KeepOpen;
+    if (!regionMode_ || button != TMouseButton::Left || !dragging_)
+        return TOverlayVerdict::KeepOpen;
     dragging_ = false;
     if (std::abs(topLeft_.X - bottomRight_.X) <= MinimumDrag ||
         std::abs(topLeft_.Y - bottomRight_.Y) <= MinimumDrag)

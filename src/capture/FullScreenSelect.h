@@ -22,7 +22,7 @@ inline constexpr int VK_ESCAPE = 27;
 inline constexpr int MinimumDrag = 3;
 
 class TScreenSelector {
-public:
+  public:
     TScreenSelector(std::unique_ptr<TBitmap> frozenScreen, bool regionMode,
                     std::vector<TWinRect> windowList);
 
@@ -53,7 +53,7 @@ public:
     const std::string& HintText() const { return tooltip_; }
     const std::vector<TWinRect>& WindowList() const { return windows_; }
 
-private:
+  private:
     void PointAtWindow(TPoint point);
     TOverlayVerdict EndDrag(TPoint release);
     void Frame(TPoint a, TPoint b);

@@ -9,7 +9,7 @@ namespace {
 constexpr int MaxNesting = 256;
 
 class TWindowWalk {
-public:
+  public:
     explicit TWindowWalk(TWindowSystem& system) : system_(system), screen_(system.ScreenRect()) {}
 
     std::vector<TWinRect> Run() {
@@ -19,7 +19,7 @@ public:
         return std::move(list_);
     }
 
-private:
+  private:
     // False once the list is full.
     bool Visit(TWindowHandle window, int depth = 0) {
         const TWindowInfo info = system_.WindowInfo(window);
@@ -70,7 +70,9 @@ std::string LimitName(const std::string& text) {
     return text;
 }
 
-std::vector<TWinRect> BuildWindowList(TWindowSystem& system) { return TWindowWalk(system).Run(); }
+std::vector<TWinRect> BuildWindowList(TWindowSystem& system) {
+    return TWindowWalk(system).Run();
+}
 
 void HitTest(const std::vector<TWinRect>& list, int start, TPoint point, bool controlMode,
              TWindowHit& hit) {

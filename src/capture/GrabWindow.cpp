@@ -8,7 +8,8 @@ namespace {
 // Premultiplied source over the destination channel.
 uint8_t Over(uint32_t source, int shift, uint8_t destination, uint32_t alpha) {
     const uint32_t channel = (source >> shift) & 0xFF;
-    return static_cast<uint8_t>(std::min<uint32_t>(255, channel + destination * (255 - alpha) / 255));
+    return static_cast<uint8_t>(
+        std::min<uint32_t>(255, channel + destination * (255 - alpha) / 255));
 }
 
 // The cursor is left out over this program's own windows: it would show the pointer the

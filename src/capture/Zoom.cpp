@@ -54,8 +54,14 @@ void TfrmZoom::paintPanels(QPainter& painter) {
     painter.drawText(second, Qt::AlignCenter, panels_[1]);
 }
 
-void TfrmZoom::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void TfrmZoom::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void TfrmZoom::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TfrmZoom::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+void TfrmZoom::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void TfrmZoom::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 }  // namespace glimmo

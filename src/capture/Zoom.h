@@ -12,7 +12,7 @@ namespace glimmo {
 
 class TfrmZoom : public QWidget {
     Q_OBJECT
-public:
+  public:
     // A child of Overlay at the designed place; it reads FrozenScreen, never changes it.
     TfrmZoom(QWidget* overlay, const TBitmap& frozenScreen);
 
@@ -30,14 +30,14 @@ public:
     static constexpr int ImageHeight = 183, StatusHeight = 19;
     static constexpr int FirstPanelWidth = 90, SecondPanelWidth = 50;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // The view follows the pointer over the overlay's picture only.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void FormResize();
     void paintPanels(class QPainter& painter);
 

@@ -9,7 +9,9 @@ uint32_t Bgrx(TColor color) {
     return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
 }
 
-uint32_t* Row(TBitmap& work, int y) { return reinterpret_cast<uint32_t*>(work.ScanLine(y)); }
+uint32_t* Row(TBitmap& work, int y) {
+    return reinterpret_cast<uint32_t*>(work.ScanLine(y));
+}
 
 void FillCell(TBitmap& work, int left, int top, int scale, uint32_t value) {
     for (int y = top; y < top + scale; ++y) {

@@ -14,7 +14,7 @@ struct TZoomGeometry {
     int Scale = 8;
     int WorkWidth = 0, WorkHeight = 0;  // the view rounded up to whole cells
     int Cols = 0, Rows = 0;
-    int HalfCols = 0, HalfRows = 0;     // cells left of and above the centre cell
+    int HalfCols = 0, HalfRows = 0;  // cells left of and above the centre cell
 
     static TZoomGeometry ForView(int width, int height, int scale = 8);
     TRect CenterFrame() const;

@@ -12,18 +12,19 @@ namespace {
 
 // The frame was hidden for the capture; it comes back however the operation ends.
 class TShowAgain {
-public:
+  public:
     explicit TShowAgain(QWidget* frame) : frame_(frame) {}
     ~TShowAgain() { frame_->show(); }
     TShowAgain(const TShowAgain&) = delete;
     TShowAgain& operator=(const TShowAgain&) = delete;
 
-private:
+  private:
     QWidget* frame_;
 };
 
 void WaitBeforeCapture() {
-    if (!Settings.NoWait && Settings.Wait > 0) QThread::msleep(static_cast<unsigned long>(Settings.Wait));
+    if (!Settings.NoWait && Settings.Wait > 0)
+        QThread::msleep(static_cast<unsigned long>(Settings.Wait));
 }
 
 }  // namespace
@@ -36,9 +37,13 @@ void TfrmDisp::ScreenCapture(bool foreground) {
     AssignCapture(bitmap ? *bitmap : TBitmap());
 }
 
-void TfrmDisp::WindowCapture(bool control) { captureFromOverlay(false, control); }
+void TfrmDisp::WindowCapture(bool control) {
+    captureFromOverlay(false, control);
+}
 
-void TfrmDisp::BorderCapture() { captureFromOverlay(true, false); }
+void TfrmDisp::BorderCapture() {
+    captureFromOverlay(true, false);
+}
 
 void TfrmDisp::captureFromOverlay(bool region, bool control) {
     TShowAgain showAgain(window());

@@ -9,7 +9,7 @@ namespace glimmo {
 namespace {
 
 class TScriptLine {
-public:
+  public:
     TScriptLine(const std::string& text, int number) : in_(text), number_(number) {}
 
     template <typename T>
@@ -45,22 +45,29 @@ public:
         throw EConvertError("Fake window script: cannot read line " + std::to_string(number_));
     }
 
-private:
+  private:
     std::istringstream in_;
     int number_;
 };
 
-TColor FromRGBHex(uint32_t rgb) { return RGBColor(rgb >> 16, rgb >> 8, rgb); }
+TColor FromRGBHex(uint32_t rgb) {
+    return RGBColor(rgb >> 16, rgb >> 8, rgb);
+}
 
 void ApplyFlags(TWindowInfo& info, const std::string& flags, const TScriptLine& line) {
     std::istringstream in(flags);
     std::string flag;
     while (std::getline(in, flag, ',')) {
-        if (flag == "visible") info.Visible = true;
-        else if (flag == "hidden") info.Visible = false;
-        else if (flag == "minimized") info.Minimized = true;
-        else if (flag == "own") info.Own = true;
-        else line.Fail();
+        if (flag == "visible")
+            info.Visible = true;
+        else if (flag == "hidden")
+            info.Visible = false;
+        else if (flag == "minimized")
+            info.Minimized = true;
+        else if (flag == "own")
+            info.Own = true;
+        else
+            line.Fail();
     }
 }
 
@@ -102,15 +109,21 @@ void ReadScreen(std::unique_ptr<TFakeWindowSystem>& system, TScriptLine& line) {
 
 void ReadCommand(std::unique_ptr<TFakeWindowSystem>& system, TScriptLine& line) {
     const auto command = line.Next<std::string>();
-    if (command == "screen") ReadScreen(system, line);
+    if (command == "screen")
+        ReadScreen(system, line);
     else if (command == "fill") {
         const TRect rect = line.Rect();
         system->FillScreen(rect, FromRGBHex(line.Hex()));
-    } else if (command == "window") ReadWindow(*system, line);
-    else if (command == "foreground") system->Foreground = line.Next<TWindowHandle>();
-    else if (command == "pointer") system->Pointer = {line.Next<int>(), line.Next<int>()};
-    else if (command == "cursor") ReadCursor(*system, line);
-    else line.Fail();
+    } else if (command == "window")
+        ReadWindow(*system, line);
+    else if (command == "foreground")
+        system->Foreground = line.Next<TWindowHandle>();
+    else if (command == "pointer")
+        system->Pointer = {line.Next<int>(), line.Next<int>()};
+    else if (command == "cursor")
+        ReadCursor(*system, line);
+    else
+        line.Fail();
 }
 
 }  // namespace

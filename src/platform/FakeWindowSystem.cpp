@@ -9,9 +9,8 @@ namespace glimmo {
 TFakeWindowSystem::TFakeWindowSystem(int width, int height, TPixelFormat format)
     : Screen(width, height, format) {}
 
-TWindowInfo& TFakeWindowSystem::AddWindow(TWindowHandle handle, TWindowHandle parent,
-                                          TRect rect, std::string title,
-                                          std::string className) {
+TWindowInfo& TFakeWindowSystem::AddWindow(TWindowHandle handle, TWindowHandle parent, TRect rect,
+                                          std::string title, std::string className) {
     TWindowInfo info;
     info.Handle = handle;
     info.Parent = parent;
@@ -28,12 +27,14 @@ void TFakeWindowSystem::FillScreen(const TRect& rect, TColor color) {
         for (int x = rect.Left; x < rect.Right; ++x) Screen.SetPixel(x, y, color);
 }
 
-TRect TFakeWindowSystem::ScreenRect() { return {0, 0, Screen.Width(), Screen.Height()}; }
+TRect TFakeWindowSystem::ScreenRect() {
+    return {0, 0, Screen.Width(), Screen.Height()};
+}
 
 std::unique_ptr<TBitmap> TFakeWindowSystem::Grab(const TRect& area) {
     const TRect screen = ScreenRect();
-    if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right ||
-        area.Bottom > screen.Bottom || area.Width() <= 0 || area.Height() <= 0)
+    if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
+        area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
     ++GrabCount;
     auto result = std::make_unique<TBitmap>(area.Width(), area.Height(), Screen.PixelFormat());

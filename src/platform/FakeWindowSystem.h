@@ -10,7 +10,7 @@
 namespace glimmo {
 
 class TFakeWindowSystem : public TWindowSystem {
-public:
+  public:
     static constexpr TWindowHandle DesktopHandle = 1;
 
     // A black 32-bit screen of the given size.

@@ -45,10 +45,21 @@ size_t ValidSequence(const std::string& s, size_t pos) {
     return length;
 }
 
+// Copies the UTF-8 sequence at Pos (or U+FFFD for a bad byte); returns the bytes used.
+size_t AppendUtf8At(const std::string& in, size_t pos, std::string& out) {
+    const size_t length = ValidSequence(in, pos);
+    if (length == 0) {
+        AppendCodePoint(out, Replacement);
+        return 1;
+    }
+    out.append(in, pos, length);
+    return length;
+}
+
 enum class Charset { Ascii, Latin1High, Jis0208, Kana, Unknown94, Unknown94x94, Utf8 };
 
 class TCompoundTextDecoder {
-public:
+  public:
     explicit TCompoundTextDecoder(const std::string& in) : in_(in) {
         jis_ = iconv_open("UTF-8", "EUC-JP");
     }
@@ -61,17 +72,23 @@ public:
     std::string Run() {
         while (pos_ < in_.size()) {
             const auto byte = static_cast<uint8_t>(in_[pos_]);
-            if (byte == 0x1B) Escape();
-            else if (utf8_) Utf8Byte();
-            else if (byte == '\t' || byte == '\n') out_ += static_cast<char>(in_[pos_++]);
-            else if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) ++pos_;
-            else if (byte == 0x20) out_ += static_cast<char>(in_[pos_++]);
-            else Graphic(byte >= 0xA0 ? gr_ : gl_);
+            if (byte == 0x1B)
+                Escape();
+            else if (utf8_)
+                Utf8Byte();
+            else if (byte == '\t' || byte == '\n')
+                out_ += static_cast<char>(in_[pos_++]);
+            else if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0))
+                ++pos_;
+            else if (byte == 0x20)
+                out_ += static_cast<char>(in_[pos_++]);
+            else
+                Graphic(byte >= 0xA0 ? gr_ : gl_);
         }
         return std::move(out_);
     }
 
-private:
+  private:
     bool Next(const char* sequence) {
         const std::string s(sequence);
         if (in_.compare(pos_, s.size(), s) != 0) return false;
@@ -80,15 +97,24 @@ private:
     }
 
     void Escape() {
-        if (Next("\x1B%G")) utf8_ = true;
-        else if (Next("\x1B%@")) utf8_ = false;
-        else if (Next("\x1B(B") || Next("\x1B(J")) gl_ = Charset::Ascii;
-        else if (Next("\x1B(I")) gl_ = Charset::Kana;
-        else if (Next("\x1B)I")) gr_ = Charset::Kana;
-        else if (Next("\x1B-A")) gr_ = Charset::Latin1High;
-        else if (Next("\x1B$(B") || Next("\x1B$B")) gl_ = Charset::Jis0208;
-        else if (Next("\x1B$)B")) gr_ = Charset::Jis0208;
-        else UnknownEscape();
+        if (Next("\x1B%G"))
+            utf8_ = true;
+        else if (Next("\x1B%@"))
+            utf8_ = false;
+        else if (Next("\x1B(B") || Next("\x1B(J"))
+            gl_ = Charset::Ascii;
+        else if (Next("\x1B(I"))
+            gl_ = Charset::Kana;
+        else if (Next("\x1B)I"))
+            gr_ = Charset::Kana;
+        else if (Next("\x1B-A"))
+            gr_ = Charset::Latin1High;
+        else if (Next("\x1B$(B") || Next("\x1B$B"))
+            gl_ = Charset::Jis0208;
+        else if (Next("\x1B$)B"))
+            gr_ = Charset::Jis0208;
+        else
+            UnknownEscape();
     }
 
     // Another designation: its characters cannot be shown, but their widths are known.
@@ -103,30 +129,27 @@ private:
         (toGr ? gr_ : gl_) = wide ? Charset::Unknown94x94 : Charset::Unknown94;
     }
 
-    void Utf8Byte() {
-        const size_t length = ValidSequence(in_, pos_);
-        if (length == 0) {
-            AppendCodePoint(out_, Replacement);
-            ++pos_;
-        } else {
-            out_.append(in_, pos_, length);
-            pos_ += length;
-        }
-    }
+    void Utf8Byte() { pos_ += AppendUtf8At(in_, pos_, out_); }
 
     void Graphic(Charset set) {
         const auto byte = static_cast<uint8_t>(in_[pos_]);
         const uint8_t low = byte & 0x7F;
         switch (set) {
-            case Charset::Ascii: AppendCodePoint(out_, low); break;
-            case Charset::Latin1High: AppendCodePoint(out_, low | 0x80); break;
+            case Charset::Ascii:
+                AppendCodePoint(out_, low);
+                break;
+            case Charset::Latin1High:
+                AppendCodePoint(out_, low | 0x80);
+                break;
             case Charset::Kana:
-                AppendCodePoint(out_, low >= 0x21 && low <= 0x5F ? 0xFF61 + (low - 0x21)
-                                                                 : Replacement);
+                AppendCodePoint(out_,
+                                low >= 0x21 && low <= 0x5F ? 0xFF61 + (low - 0x21) : Replacement);
                 break;
             case Charset::Jis0208:
-            case Charset::Unknown94x94: return DoubleByte(set);
-            default: AppendCodePoint(out_, Replacement);
+            case Charset::Unknown94x94:
+                return DoubleByte(set);
+            default:
+                AppendCodePoint(out_, Replacement);
         }
         ++pos_;
     }
@@ -137,7 +160,8 @@ private:
             pos_ = in_.size();
             return;
         }
-        char euc[2] = {static_cast<char>(in_[pos_] | 0x80), static_cast<char>(in_[pos_ + 1] | 0x80)};
+        char euc[2] = {static_cast<char>(in_[pos_] | 0x80),
+                       static_cast<char>(in_[pos_ + 1] | 0x80)};
         pos_ += 2;
         if (set != Charset::Jis0208 || !ConvertJis(euc)) AppendCodePoint(out_, Replacement);
     }
@@ -173,16 +197,7 @@ std::string DecodeLatin1(const std::string& bytes) {
 
 std::string DecodeUtf8(const std::string& bytes) {
     std::string out;
-    for (size_t pos = 0; pos < bytes.size();) {
-        const size_t length = ValidSequence(bytes, pos);
-        if (length == 0) {
-            AppendCodePoint(out, Replacement);
-            ++pos;
-        } else {
-            out.append(bytes, pos, length);
-            pos += length;
-        }
-    }
+    for (size_t pos = 0; pos < bytes.size();) pos += AppendUtf8At(bytes, pos, out);
     return out;
 }
 

@@ -34,8 +34,8 @@ struct TWindowInfo {
     TRect Rect;                       // screen coordinates, window-manager frame included
     bool Visible = false;
     bool Minimized = false;
-    bool Own = false;                 // one of this process's windows
-    std::string Title;                // UTF-8
+    bool Own = false;   // one of this process's windows
+    std::string Title;  // UTF-8
     std::string ClassName;
 };
 
@@ -46,7 +46,7 @@ struct TCursorImage {
 };
 
 class TWindowSystem {
-public:
+  public:
     virtual ~TWindowSystem() = default;
 
     // The primary screen, (0, 0) to its width and height.

@@ -38,10 +38,9 @@ TXcbReply<xcb_shm_get_image_reply_t> ShmRequest(xcb_connection_t* c, xcb_window_
                                                 const TRect& area, xcb_shm_seg_t segment) {
     return TXcbReply<xcb_shm_get_image_reply_t>(xcb_shm_get_image_reply(
         c,
-        xcb_shm_get_image(c, root, static_cast<int16_t>(area.Left),
-                          static_cast<int16_t>(area.Top), static_cast<uint16_t>(area.Width()),
-                          static_cast<uint16_t>(area.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          segment, 0),
+        xcb_shm_get_image(c, root, static_cast<int16_t>(area.Left), static_cast<int16_t>(area.Top),
+                          static_cast<uint16_t>(area.Width()), static_cast<uint16_t>(area.Height()),
+                          ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
         nullptr));
 }
 
@@ -90,8 +89,8 @@ void TXcbWindowSystem::GrabGetImage(const TRect& area, TBitmap& bitmap) {
 
 std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
     const TRect screen = ScreenRect();
-    if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right ||
-        area.Bottom > screen.Bottom || area.Width() <= 0 || area.Height() <= 0)
+    if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
+        area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
     auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_);
     if (!GrabShm(area, *bitmap)) GrabGetImage(area, *bitmap);

@@ -27,7 +27,7 @@ using TXcbConnection = std::unique_ptr<xcb_connection_t, TXcbDisconnect>;
 // A System V shared-memory block attached both here and in the X server. It is marked for
 // removal as soon as the server holds it, so it cannot outlive the process.
 class TShmSegment {
-public:
+  public:
     // Throws nothing: Valid() tells whether the server accepted the segment.
     TShmSegment(xcb_connection_t* connection, size_t size);
     ~TShmSegment();
@@ -39,7 +39,7 @@ public:
     xcb_shm_seg_t Segment() const { return segment_; }
     const uint8_t* Data() const { return static_cast<const uint8_t*>(address_); }
 
-private:
+  private:
     xcb_connection_t* connection_;
     size_t size_;
     int id_ = -1;

@@ -42,7 +42,9 @@ TXcbWindowSystem::TXcbWindowSystem() {
     shmUsable_ = shm != nullptr;
 }
 
-TXcbWindowSystem::~TXcbWindowSystem() { shm_.reset(); }
+TXcbWindowSystem::~TXcbWindowSystem() {
+    shm_.reset();
+}
 
 TRect TXcbWindowSystem::ScreenRect() {
     return {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
@@ -63,11 +65,11 @@ xcb_atom_t TXcbWindowSystem::Atom(const char* name) {
 TXcbProperty TXcbWindowSystem::Property(xcb_window_t window, xcb_atom_t property,
                                         uint32_t maxBytes) {
     TXcbProperty result;
-    TXcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_.get(),
-        xcb_get_property(connection_.get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         (maxBytes + 3) / 4),
-        nullptr));
+    TXcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection_.get(),
+                               xcb_get_property(connection_.get(), 0, window, property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, (maxBytes + 3) / 4),
+                               nullptr));
     if (!reply || reply->type == XCB_NONE) return result;
     result.Type = reply->type;
     result.Format = reply->format;

@@ -20,7 +20,7 @@ struct TXcbProperty {
 };
 
 class TXcbWindowSystem : public TWindowSystem {
-public:
+  public:
     // Connects to $DISPLAY; raises EOutOfResources when there is no display.
     TXcbWindowSystem();
     ~TXcbWindowSystem() override;
@@ -41,7 +41,7 @@ public:
     bool GrabRawGetImage(const TRect& area);
     xcb_connection_t* Connection() const { return connection_.get(); }
 
-private:
+  private:
     xcb_atom_t Atom(const char* name);
     TXcbProperty Property(xcb_window_t window, xcb_atom_t property, uint32_t maxBytes = 2048);
     std::vector<xcb_window_t> Children(xcb_window_t window);

@@ -30,7 +30,8 @@ std::vector<xcb_window_t> TXcbWindowSystem::Children(xcb_window_t window) {
     if (!reply) return {};
     const xcb_window_t* children = xcb_query_tree_children(reply.get());
     // The server lists children bottom to top.
-    std::vector<xcb_window_t> result(children, children + xcb_query_tree_children_length(reply.get()));
+    std::vector<xcb_window_t> result(children,
+                                     children + xcb_query_tree_children_length(reply.get()));
     std::reverse(result.begin(), result.end());
     return result;
 }
@@ -72,7 +73,8 @@ TRect TXcbWindowSystem::GeometryOnScreen(xcb_window_t window) {
     auto* c = connection_.get();
     const auto geometryCookie = xcb_get_geometry(c, window);
     const auto originCookie = xcb_translate_coordinates(c, window, root_, 0, 0);
-    TXcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    TXcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr));
     TXcbReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(c, originCookie, nullptr));
     if (!geometry || !origin) return {};
@@ -120,8 +122,7 @@ bool TXcbWindowSystem::IsOwn(xcb_window_t window) {
 
 std::vector<TWindowHandle> TXcbWindowSystem::TopLevelWindows() {
     std::vector<TWindowHandle> result;
-    for (xcb_window_t frame : Children(root_))
-        result.push_back(ClientOf(frame));
+    for (xcb_window_t frame : Children(root_)) result.push_back(ClientOf(frame));
     return result;
 }
 

@@ -27,7 +27,7 @@ void WhenOverlayShown(const QStringList& xdotool) {
 }
 
 class FrameCapture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         windows = std::make_unique<TTestWindows>(QStringList{"Red one:ff0000:200x150+100+100"});
         red = windows->Find("Red one");
@@ -67,7 +67,8 @@ TEST_F(FrameCapture, FullScreenNeverHoldsTheFrame) {
         // The whole red client area, which the frame covered a moment before.
         int wrong = 0;
         for (int y = client.Top; y < client.Bottom; ++y)
-            for (int x = client.Left; x < client.Right; ++x) wrong += shot.Pixel(x, y) != RGBColor(255, 0, 0);
+            for (int x = client.Left; x < client.Right; ++x)
+                wrong += shot.Pixel(x, y) != RGBColor(255, 0, 0);
         EXPECT_EQ(wrong, 0) << "attempt " << attempt;
         EXPECT_EQ(disp->Tag(), 1);
         EXPECT_EQ(disp->HorzRange(), 1921);
@@ -83,7 +84,8 @@ TEST_F(FrameCapture, ActiveWindowIsTheOneBelowTheFrame) {
     EXPECT_EQ(shot.Width(), rect.Width());
     EXPECT_EQ(shot.Height(), rect.Height());
     const TRect client = windows->ClientRect(red);
-    EXPECT_EQ(shot.Pixel(client.Left - rect.Left + 3, client.Top - rect.Top + 3), RGBColor(255, 0, 0));
+    EXPECT_EQ(shot.Pixel(client.Left - rect.Left + 3, client.Top - rect.Top + 3),
+              RGBColor(255, 0, 0));
 }
 
 TEST_F(FrameCapture, NewWindowRoutesEachCaptureToAWindowOfItsOwn) {
@@ -112,8 +114,8 @@ TEST_F(FrameCapture, CancelledOverlaysLeaveOneEmptyWindow) {
 
 TEST_F(FrameCapture, ControlPickThroughTheFrame) {
     const TRect client = windows->ClientRect(red);
-    WhenOverlayShown({"mousemove", QString::number(client.Left + 20), QString::number(client.Top + 30),
-                      "sleep", "0.2", "click", "1"});
+    WhenOverlayShown({"mousemove", QString::number(client.Left + 20),
+                      QString::number(client.Top + 30), "sleep", "0.2", "click", "1"});
     frame->actWindow->trigger();
     const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
     EXPECT_EQ(shot.Width(), windows->FrameRect(red).Width());

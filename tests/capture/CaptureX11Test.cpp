@@ -1,26 +1,23 @@
 // Grabs, window lists, cursor and the selection overlay on a real X server (Xvfb+openbox).
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
 #include <QTimer>
 
+#include "PrivateXServer.h"
 #include "XSupport.h"
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/WindowSystem.h"
-#include "platform/XcbWindowSystem.h"
 #include "settings/Data.h"
 
 namespace glimmo {
 namespace {
 
-constexpr TColor Red = RGBColor(255, 0, 0), Green = RGBColor(0, 255, 0),
-                 Blue = RGBColor(0, 0, 255);
+constexpr TColor Red = RGBColor(255, 0, 0), Green = RGBColor(0, 255, 0), Blue = RGBColor(0, 0, 255);
 
 class CaptureX11 : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { EnsureApplication(); }
     void SetUp() override {
         Settings = DefaultSettings();
@@ -76,14 +73,16 @@ TEST_F(CaptureX11, WindowListHasFramesTitlesAndChildren) {
     const auto list = BuildWindowList(WindowSystem());
     const TRect frame = windows_->FrameRect(red_);
     const TRect client = windows_->ClientRect(red_);
-    auto red = std::find_if(list.begin(), list.end(), [&](const TWinRect& e) { return e.Handle == red_; });
+    auto red =
+        std::find_if(list.begin(), list.end(), [&](const TWinRect& e) { return e.Handle == red_; });
     ASSERT_NE(red, list.end());
     EXPECT_EQ(red->Title, "Red one");
     EXPECT_EQ(red->ClassText, "{GlimmoTest}");
     EXPECT_EQ(red->Rect, frame);
     ASSERT_NE(red + 1, list.end());
     EXPECT_EQ(red[1].Parent, red_);
-    EXPECT_EQ(red[1].Rect, (TRect{client.Left + 10, client.Top + 20, client.Left + 60, client.Top + 60}));
+    EXPECT_EQ(red[1].Rect,
+              (TRect{client.Left + 10, client.Top + 20, client.Left + 60, client.Top + 60}));
     // The second window names itself in compound text only, like Xt programs.
     const TRect blue{500, 300, 800, 500};
     EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const TWinRect& e) {
@@ -112,7 +111,8 @@ TEST_F(CaptureX11, CursorIsPaintedWithItsHotspotOnThePointer) {
             ++checked;
         }
     EXPECT_GT(checked, 0);
-    EXPECT_EQ(with->Pixel(pointer.X - cursor->HotX - 1, pointer.Y), plain->Pixel(pointer.X - cursor->HotX - 1, pointer.Y));
+    EXPECT_EQ(with->Pixel(pointer.X - cursor->HotX - 1, pointer.Y),
+              plain->Pixel(pointer.X - cursor->HotX - 1, pointer.Y));
 }
 
 TEST_F(CaptureX11, WindowAndControlPicks) {
@@ -142,18 +142,19 @@ TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
     const int right = client.Left + 30, bottom = client.Top + 50;
     auto n = [](int v) { return QString::number(v); };
     // Dragged from the lower right to the upper left, as the harder direction.
-    auto overlay = RunOverlay(true, false,
-                              {"mousemove", n(right), n(bottom), "mousedown", "1", "mousemove",
-                               n(right - 20), n(bottom - 20), "mousemove", n(left), n(top),
-                               "sleep", "0.1", "mouseup", "1"});
+    auto overlay =
+        RunOverlay(true, false,
+                   {"mousemove", n(right), n(bottom), "mousedown", "1", "mousemove", n(right - 20),
+                    n(bottom - 20), "mousemove", n(left), n(top), "sleep", "0.1", "mouseup", "1"});
     ASSERT_TRUE(overlay->Accepted());
     const auto region = overlay->GetSelection();
     EXPECT_EQ(region->Width(), right - left + 1);
     EXPECT_EQ(region->Height(), bottom - top + 1);
-    EXPECT_EQ(region->Pixel(20, 0), Red);   // client.Left, top
+    EXPECT_EQ(region->Pixel(20, 0), Red);  // client.Left, top
     EXPECT_EQ(region->Pixel(region->Width() - 1, region->Height() - 1), Green);
     ASSERT_NE(overlay->Zoom(), nullptr);
-    EXPECT_EQ(overlay->Zoom()->PanelText(0).toStdString(), "X:" + std::to_string(left) + " Y:" + std::to_string(top));
+    EXPECT_EQ(overlay->Zoom()->PanelText(0).toStdString(),
+              "X:" + std::to_string(left) + " Y:" + std::to_string(top));
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
@@ -172,48 +173,15 @@ TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
 namespace glimmo {
 namespace {
 
-// A 16-bit server of its own, for as long as the object lives.
-class TSixteenBitServer {
-public:
-    TSixteenBitServer() {
-        for (number_ = 150; number_ < 200; ++number_)
-            if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number_)) &&
-                !QFile::exists(QString("/tmp/.X%1-lock").arg(number_)))
-                break;
-        display_ = QString(":%1").arg(number_);
-        server_.start("Xvfb", {display_, "-screen", "0", "1280x720x16", "-nolisten", "tcp"});
-        for (int i = 0; i < 100 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number_)); ++i)
-            Settle(50);
-        Settle(200);
-    }
-    ~TSixteenBitServer() {
-        server_.terminate();
-        server_.waitForFinished(3000);
-    }
-    const QString& Display() const { return display_; }
-
-private:
-    int number_ = 150;
-    QString display_;
-    QProcess server_;
-};
-
 TEST(CaptureX11SixteenBit, ScreenIsGrabbedInFiveSixFive) {
     EnsureApplication();
-    TSixteenBitServer server;
-    const QByteArray previous = qgetenv("DISPLAY");
-    qputenv("DISPLAY", server.Display().toLocal8Bit());
-    std::unique_ptr<TTestWindows> windows;
-    std::unique_ptr<TWindowSystem> before;
-    try {
-        windows = std::make_unique<TTestWindows>(
+    TPrivateXServer server("1280x720x16", 150);
+    const auto windows = server.OnThisDisplay([] {
+        return std::make_unique<TTestWindows>(
             QStringList{"Red one:ff0000:200x150+100+100:00ff00:50x40+10+20", "b:0000ff:30x30+0+0"});
-        before = SetWindowSystem(std::make_unique<TXcbWindowSystem>());
-    } catch (...) {
-        qputenv("DISPLAY", previous);
-        throw;
-    }
-    qputenv("DISPLAY", previous);
+    });
+    auto before =
+        SetWindowSystem(server.OnThisDisplay([] { return std::make_unique<TXcbWindowSystem>(); }));
     const auto bitmap = GrabWindow(false, false);
     SetWindowSystem(std::move(before));
     ASSERT_NE(bitmap, nullptr);

@@ -6,10 +6,12 @@
 namespace glimmo {
 
 // A screen whose every pixel tells where it is: red = x, green = y, blue = 7.
-inline TColor PatternAt(int x, int y) { return RGBColor(x & 0xFF, y & 0xFF, 7); }
+inline TColor PatternAt(int x, int y) {
+    return RGBColor(x & 0xFF, y & 0xFF, 7);
+}
 
 class TFakeScreen {
-public:
+  public:
     TFakeScreen(int width, int height, TPixelFormat format = pf32bit) {
         auto fake = std::make_unique<TFakeWindowSystem>(width, height, format);
         for (int y = 0; y < height; ++y)
@@ -24,7 +26,7 @@ public:
     TFakeWindowSystem* operator->() { return system_; }
     TFakeWindowSystem& operator*() { return *system_; }
 
-private:
+  private:
     TFakeWindowSystem* system_;
     std::unique_ptr<TWindowSystem> previous_;
 };

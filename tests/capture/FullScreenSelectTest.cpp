@@ -29,10 +29,15 @@ TEST(OverlayMarks, DrawingTwiceRestoresThePixels) {
         struct TMark {
             bool frame;
             TPoint a, b;
-        } marks[] = {{true, {2, 1}, {9, 8}}, {true, {-3, -2}, {20, 4}}, {false, {9, 7}, {1, 2}},
-                     {false, {4, 4}, {5, 5}}, {true, {3, 3}, {4, 8}}};
+        } marks[] = {{true, {2, 1}, {9, 8}},
+                     {true, {-3, -2}, {20, 4}},
+                     {false, {9, 7}, {1, 2}},
+                     {false, {4, 4}, {5, 5}},
+                     {true, {3, 3}, {4, 8}}};
         for (const auto& m : marks) {
-            auto draw = [&] { m.frame ? DrawWindowFrame(picture, m.a, m.b) : DrawBand(picture, m.a, m.b); };
+            auto draw = [&] {
+                m.frame ? DrawWindowFrame(picture, m.a, m.b) : DrawBand(picture, m.a, m.b);
+            };
             draw();
             EXPECT_FALSE(SamePixels(picture, *original));
             draw();
@@ -64,7 +69,8 @@ TEST(OverlayRegion, SameRectangleWhicheverWayItIsDragged) {
                            {{5, 5}, {50, 50}, {60, 70}, {5, 5, 61, 71}}};
     for (const auto& d : drags) {
         TScreenSelector selector(Pattern(200, 100), true, {});
-        EXPECT_EQ(selector.MouseDown(TMouseButton::Left, d.press), TOverlayVerdict::ProcessMessages);
+        EXPECT_EQ(selector.MouseDown(TMouseButton::Left, d.press),
+                  TOverlayVerdict::ProcessMessages);
         selector.MouseMove(d.move);
         EXPECT_EQ(selector.MouseUp(TMouseButton::Left, d.release), TOverlayVerdict::Accept);
         EXPECT_TRUE(selector.Accepted());

@@ -29,7 +29,8 @@ TEST(WindowWalk, PreOrderTopmostFirstDesktopLast) {
     const auto list = BuildWindowList(*fake);
     std::vector<TWindowHandle> handles;
     for (const auto& entry : list) handles.push_back(entry.Handle);
-    EXPECT_EQ(handles, (std::vector<TWindowHandle>{20, 21, 22, 23, 60, TFakeWindowSystem::DesktopHandle}));
+    EXPECT_EQ(handles,
+              (std::vector<TWindowHandle>{20, 21, 22, 23, 60, TFakeWindowSystem::DesktopHandle}));
     EXPECT_EQ(list[2].Parent, 20u);
     EXPECT_EQ(list[3].Parent, 22u);
     EXPECT_EQ(list[3].ClassText, "{Inner}");

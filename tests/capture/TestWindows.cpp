@@ -27,8 +27,8 @@ bool Parse(const char* text, TSpec& spec) {
     if (!colon) return false;
     spec.title.assign(text, colon);
     int used = 0;
-    if (std::sscanf(colon + 1, "%x:%dx%d+%d+%d%n", &spec.color, &spec.w, &spec.h, &spec.x,
-                    &spec.y, &used) != 5)
+    if (std::sscanf(colon + 1, "%x:%dx%d+%d+%d%n", &spec.color, &spec.w, &spec.h, &spec.x, &spec.y,
+                    &used) != 5)
         return false;
     const char* rest = colon + 1 + used;
     if (*rest == '\0') return true;
@@ -64,10 +64,11 @@ uint32_t PixelOf(xcb_screen_t* screen, uint32_t rgb) {
     return rgb;
 }
 
-xcb_window_t Create(xcb_connection_t* c, xcb_window_t parent, xcb_screen_t* screen,
-                    uint32_t color, int x, int y, int w, int h) {
+xcb_window_t Create(xcb_connection_t* c, xcb_window_t parent, xcb_screen_t* screen, uint32_t color,
+                    int x, int y, int w, int h) {
     const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t values[] = {PixelOf(screen, color), XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const uint32_t values[] = {PixelOf(screen, color),
+                               XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, static_cast<int16_t>(x),
                       static_cast<int16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(h),
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
@@ -86,8 +87,8 @@ void Name(xcb_connection_t* c, xcb_window_t window, std::string title) {
         const auto length = static_cast<uint32_t>(title.size());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_NAME"),
                             Atom(c, "UTF8_STRING"), 8, length, title.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                            8, length, title.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            length, title.data());
     }
     static const char wmClass[] = "glimmotest\0GlimmoTest";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,

@@ -21,7 +21,8 @@ void EnsureApplication() {
 std::string Run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(10000)) throw std::runtime_error("timed out: " + program.toStdString());
+    if (!process.waitForFinished(10000))
+        throw std::runtime_error("timed out: " + program.toStdString());
     return process.readAllStandardOutput().toStdString();
 }
 

@@ -25,7 +25,7 @@ void XdotoolLater(const QStringList& arguments, int delayMs = 400);
 
 // The test client's windows, shown until the object goes.
 class TTestWindows {
-public:
+  public:
     explicit TTestWindows(const QStringList& specs);
     ~TTestWindows();
     // The client window with this title, its frame rectangle (from xwininfo and
@@ -34,7 +34,7 @@ public:
     TRect FrameRect(uint32_t window) const;
     TRect ClientRect(uint32_t window) const;
 
-private:
+  private:
     std::unique_ptr<QProcess> process_;
 };
 

@@ -30,16 +30,16 @@ TEST(ZoomView, CellsGridAndCentreFrame) {
     TBitmap work;
     ComposeZoom(screen, {100, 50}, g, true, work);
     ASSERT_EQ(work.Width(), 200);
-    EXPECT_EQ(work.Pixel(0, 0), PatternAt(88, 39));      // upper-left cell
+    EXPECT_EQ(work.Pixel(0, 0), PatternAt(88, 39));       // upper-left cell
     EXPECT_EQ(work.Pixel(192, 176), PatternAt(112, 61));  // lower-right cell
     EXPECT_EQ(work.Pixel(96, 88), PatternAt(100, 50));    // the centre cell ...
     EXPECT_EQ(work.Pixel(102, 94), PatternAt(100, 50));
-    EXPECT_EQ(work.Pixel(103, 90), clRed);                // ... framed in red
+    EXPECT_EQ(work.Pixel(103, 90), clRed);  // ... framed in red
     EXPECT_EQ(work.Pixel(95, 90), clRed);
     EXPECT_EQ(work.Pixel(99, 87), clRed);
     EXPECT_EQ(work.Pixel(99, 95), clRed);
-    EXPECT_EQ(work.Pixel(7, 3), clSilver);                // grid on each cell's last column
-    EXPECT_EQ(work.Pixel(3, 15), clSilver);               // and last row
+    EXPECT_EQ(work.Pixel(7, 3), clSilver);   // grid on each cell's last column
+    EXPECT_EQ(work.Pixel(3, 15), clSilver);  // and last row
     EXPECT_EQ(work.Pixel(6, 6), PatternAt(88, 39));
 }
 

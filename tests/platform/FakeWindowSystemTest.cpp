@@ -37,7 +37,8 @@ cursor 2 3 1 1 ff00ff00
 
 TEST(FakeWindowSystem, BadScriptLineIsNamed) {
     const char* scripts[] = {"screen 10 10\nwindow 1 0 a b c d visible \"x\" C\n",
-                             "screen 10 10 24\n", "bogus\n", "screen 10 10\nwindow 1 0 0 0 1 1 shiny \"x\" C\n"};
+                             "screen 10 10 24\n", "bogus\n",
+                             "screen 10 10\nwindow 1 0 0 0 1 1 shiny \"x\" C\n"};
     for (const char* text : scripts) {
         std::istringstream script(text);
         EXPECT_THROW(LoadFakeWindowSystem(script), EConvertError) << text;

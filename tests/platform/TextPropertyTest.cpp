@@ -21,16 +21,19 @@ TEST(TextProperty, CompoundTextSegments) {
         {"utf-8 segment", "a\x1B%G\xE2\x9C\x93\x1B%@b", "a✓b"},
         {"cut double byte", "\x1B$)B\xC6", "\xEF\xBF\xBD"},
         {"unknown set", "\x1B$)C\xB0\xA1!", "\xEF\xBF\xBD!"},
-        {"controls dropped", "a\x01\x9B" "b", "ab"},
+        {"controls dropped",
+         "a\x01\x9B"
+         "b",
+         "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeCompoundText(c.bytes), c.expected) << c.name;
 }
 
 TEST(TextProperty, Utf8IsValidated) {
     EXPECT_EQ(DecodeUtf8("Glimmo 無題"), "Glimmo 無題");
-    EXPECT_EQ(DecodeUtf8("a\xC0\x80z"), "a\xEF\xBF\xBD\xEF\xBF\xBDz");  // overlong NUL
+    EXPECT_EQ(DecodeUtf8("a\xC0\x80z"), "a\xEF\xBF\xBD\xEF\xBF\xBDz");              // overlong NUL
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-    EXPECT_EQ(DecodeUtf8("\xE6\x97"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // cut
+    EXPECT_EQ(DecodeUtf8("\xE6\x97"), "\xEF\xBF\xBD\xEF\xBF\xBD");                  // cut
     EXPECT_EQ(DecodeLatin1("\xE9t\xE9"), "été");
 }
 

@@ -1,0 +1,9 @@
+# bench_capture: full-screen GrabWindow beside the raw MIT-SHM and GetImage transfers at
+# 1920x1080 (the display it runs on) and 3840x2160 (an Xvfb of its own), the magnifier's
+# redraw, and the delay from a capture command to the grab. Needs an X display.
+if(GLIMMO_BUILD_GUI)
+  add_executable(bench_capture ${CMAKE_CURRENT_SOURCE_DIR}/capture_bench.cpp)
+  target_link_libraries(bench_capture PRIVATE glimmo_app benchmark::benchmark Qt6::Widgets)
+  target_include_directories(bench_capture PRIVATE ${PROJECT_SOURCE_DIR}/tests/capture)
+  glimmo_warnings(bench_capture)
+endif()
