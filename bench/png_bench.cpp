@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -58,12 +59,16 @@ TBitmap& picture(int width, int height, int bits) {
     return *slot;
 }
 
-std::vector<uint8_t> encodeGlimmo(TBitmap& bitmap, int level, bool interlaced) {
+void encodeGlimmo(TBitmap& bitmap, int level, bool interlaced, TMemoryStream& stream) {
     TGmPNGWriteStream writer;
     writer.CompressionLevel = level;
     writer.Interlaced = interlaced ? 1 : 0;
-    TMemoryStream stream;
     writer.WriteGraphic(bitmap, stream);
+}
+
+std::vector<uint8_t> encodeGlimmo(TBitmap& bitmap, int level, bool interlaced) {
+    TMemoryStream stream;
+    encodeGlimmo(bitmap, level, interlaced, stream);
     return std::vector<uint8_t>(stream.Memory(), stream.Memory() + stream.Size());
 }
 
@@ -82,11 +87,17 @@ void encodeBench(benchmark::State& state, int width, int height, int bits, int l
     TBitmap& bitmap = picture(width, height, bits);
     size_t bytes = 0;
     for (auto _ : state) {
-        const auto png = coder == Coder::Glimmo
-                             ? encodeGlimmo(bitmap, level, interlaced)
-                             : LibpngEncode(bitmap, level, interlaced,
-                                            coder == Coder::LibpngNone ? LibpngFilters::None
-                                                                       : LibpngFilters::Default);
+        // Each coder writes into its own growing buffer; neither result is copied again.
+        if (coder == Coder::Glimmo) {
+            TMemoryStream stream;
+            encodeGlimmo(bitmap, level, interlaced, stream);
+            bytes = static_cast<size_t>(stream.Size());
+            benchmark::DoNotOptimize(stream.Memory());
+            continue;
+        }
+        const auto png =
+            LibpngEncode(bitmap, level, interlaced,
+                         coder == Coder::LibpngNone ? LibpngFilters::None : LibpngFilters::Default);
         bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }
@@ -157,17 +168,36 @@ void registerAll() {
             }
 }
 
-// Encodes one 24-bit picture to /dev/null (or only builds it) and exits.
+long statusKilobytes(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long value = -1;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            value = std::atol(line + std::strlen(field) + 1);
+    if (status != nullptr) std::fclose(status);
+    return value;
+}
+
+// Encodes one 24-bit picture to /dev/null (or only builds it) and exits. The peak of the
+// resident size is reset once the picture is built, so the growth during the encode is
+// what the encoder holds beyond the picture.
 int peakMemoryRun(const std::string& spec) {
     int width = 0, height = 0;
     if (std::sscanf(spec.c_str(), "%dx%d", &width, &height) != 2) return 2;
     TBitmap& bitmap = picture(width, height, 24);
     if (spec.find("picture-only") != std::string::npos) return 0;
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    const long before = statusKilobytes("VmRSS:");
     TFileStream out("/dev/null", fmOpenWrite);
     TGmPNGWriteStream writer;
     writer.WriteGraphic(bitmap, out);
-    std::printf("encoded %dx%d, %lld bytes\n", width, height,
-                static_cast<long long>(writer.TotalWritten()));
+    std::printf("encoded %dx%d, %lld bytes; resident before %ld KiB, peak during encode %ld KiB\n",
+                width, height, static_cast<long long>(writer.TotalWritten()), before,
+                statusKilobytes("VmHWM:"));
     return 0;
 }
 
