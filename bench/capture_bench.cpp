@@ -70,6 +70,18 @@ void BM_OnePassOverThePixels(benchmark::State& state) {
     Pixels(state, rect);
 }
 
+// What a new bitmap adds to that pass: fresh pages, zero-filled, then the copy.
+void BM_NewBitmapAndOnePass(benchmark::State& state) {
+    const TRect rect = Screens[state.range(0)]->ScreenRect();
+    std::vector<uint8_t> from(size_t(rect.Width()) * rect.Height() * 4, 1);
+    for (auto _ : state) {
+        TBitmap bitmap(rect.Width(), rect.Height(), pf32bit);
+        std::memcpy(bitmap.Bits(), from.data(), from.size());
+        benchmark::DoNotOptimize(bitmap.Bits());
+    }
+    Pixels(state, rect);
+}
+
 void BM_MagnifierRedraw(benchmark::State& state) {
     const auto frozen = Screens[0]->Grab(Screens[0]->ScreenRect());
     QWidget overlay;
@@ -140,6 +152,7 @@ BENCHMARK(BM_GrabWindow)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_RawShmGetImage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawGetImage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePassOverThePixels)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewBitmapAndOnePass)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagnifierRedraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommandToGrab)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
