@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QToolTip>
 
 #include "PrivateXServer.h"
 #include "XSupport.h"
@@ -155,6 +156,26 @@ TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
     ASSERT_NE(overlay->Zoom(), nullptr);
     EXPECT_EQ(overlay->Zoom()->PanelText(0).toStdString(),
               "X:" + std::to_string(left) + " Y:" + std::to_string(top));
+}
+
+TEST_F(CaptureX11, TooltipNamesTheWindowWhenShowHintIsOn) {
+    const TRect client = windows_->ClientRect(red_);
+    const QStringList input{"mousemove",
+                            QString::number(client.Left + 90),
+                            QString::number(client.Top + 90),
+                            "sleep",
+                            "1.6",
+                            "key",
+                            "Escape"};
+    for (bool showHint : {true, false}) {
+        Settings.ShowHint = showHint;
+        QString seen;
+        QTimer::singleShot(1700, [&seen] {  // after the move and one refresh
+            seen = QToolTip::isVisible() ? QToolTip::text() : QString();
+        });
+        RunOverlay(false, false, input);
+        EXPECT_EQ(seen, showHint ? "Red one" : "") << showHint;
+    }
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {

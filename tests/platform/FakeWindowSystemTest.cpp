@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "platform/FakeWindowSystem.h"
@@ -50,6 +52,29 @@ TEST(FakeWindowSystem, GrabRefusesAreaOutsideTheScreen) {
     EXPECT_THROW(fake.Grab({-1, 0, 4, 4}), EInvalidGraphicOperation);
     EXPECT_THROW(fake.Grab({0, 0, 9, 4}), EInvalidGraphicOperation);
     EXPECT_EQ(fake.Grab({1, 1, 4, 4})->Width(), 3);
+}
+
+}  // namespace
+}  // namespace glimmo
+
+namespace glimmo {
+namespace {
+
+TEST(FakeWindowSystem, EnvironmentSelectsTheScriptedFake) {
+    const std::string path = testing::TempDir() + "fake-windows.txt";
+    {
+        std::ofstream script(path);
+        script << "screen 32 16\nwindow 5 0 1 1 9 9 visible \"Note\" Pad\nforeground 5\n";
+    }
+    setenv("GLIMMO_FAKE_WINDOWS", path.c_str(), 1);
+    auto previous = SetWindowSystem(nullptr);
+    EXPECT_EQ(WindowSystem().ScreenRect(), (TRect{0, 0, 32, 16}));
+    EXPECT_EQ(WindowSystem().ForegroundWindow(), 5u);
+    SetWindowSystem(nullptr);
+    setenv("GLIMMO_FAKE_WINDOWS", (path + ".missing").c_str(), 1);
+    EXPECT_THROW(WindowSystem(), EFOpenError);
+    unsetenv("GLIMMO_FAKE_WINDOWS");
+    SetWindowSystem(std::move(previous));
 }
 
 }  // namespace
