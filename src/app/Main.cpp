@@ -111,19 +111,37 @@ TfrmDisp* TfrmMain::ActiveDisp() const {
 }
 
 void TfrmMain::subWindowActivated(QMdiSubWindow* window) {
-    // Deactivation of the whole frame reports no window: the order stays as it was.
-    if (auto* disp = qobject_cast<TfrmDisp*>(window)) {
-        childOrder_.removeAll(disp);
-        childOrder_.prepend(disp);
-    }
     scheduleUpdate();
+    // While the frame is inactive or coming back, Qt re-activates its children one after
+    // the other: that is no choice of the user's, and the child order stays.
+    if (restoring_ || !isActiveWindow()) return;
+    if (auto* disp = qobject_cast<TfrmDisp*>(window)) moveToFront(disp);
+}
+
+void TfrmMain::moveToFront(TfrmDisp* disp) {
+    childOrder_.removeAll(disp);
+    childOrder_.prepend(disp);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) {
+        restoring_ = true;
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        restoring_ = false;
+        if (TfrmDisp* front = ActiveDisp()) mdiArea->setActiveSubWindow(front);
+    });
 }
 
 void TfrmMain::ActivateDisp(TfrmDisp* disp) {
     if (disp->isMinimized()) disp->showNormal();
     disp->show();
+    moveToFront(disp);  // also while the frame itself is hidden or inactive
+    scheduleUpdate();
     mdiArea->setActiveSubWindow(disp);
-    subWindowActivated(disp);  // also while the frame itself is hidden or inactive
 }
 
 TfrmDisp* TfrmMain::NewWindow() {

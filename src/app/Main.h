@@ -81,6 +81,7 @@ class TfrmMain : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void FormCreate();
@@ -92,12 +93,14 @@ class TfrmMain : public QMainWindow {
     void storePlacement();
     void syncToggles();
     void subWindowActivated(QMdiSubWindow* window);
+    void moveToFront(TfrmDisp* disp);
     void tile(Qt::Orientation direction);
     void scheduleUpdate();
 
     QList<QPointer<TfrmDisp>> childOrder_;
     QPointer<THelpWindow> helpWindow_;
     bool updatePending_ = false;
+    bool restoring_ = false;
 };
 
 }  // namespace glimmo

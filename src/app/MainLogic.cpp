@@ -1,5 +1,7 @@
 #include "app/MainLogic.h"
 
+#include <algorithm>
+
 namespace glimmo {
 
 TPlacement PlacementFromSettings(const TSettings& settings) {
@@ -54,6 +56,21 @@ QList<QRect> TileRects(const QRect& area, int count, Qt::Orientation direction) 
         rects << (direction == Qt::Vertical
                       ? QRect(area.left(), area.top() + start, area.width(), extent)
                       : QRect(area.left() + start, area.top(), extent, area.height()));
+    }
+    return rects;
+}
+
+QList<QRect> CascadeRects(const QRect& area, int count, int step) {
+    QList<QRect> rects;
+    if (count <= 0) return rects;
+    const int shift = step * (count - 1);
+    const QSize size(std::max(area.width() - shift, area.width() / 2),
+                     std::max(area.height() - shift, area.height() / 2));
+    for (int i = 0; i < count; ++i) {
+        // Past the area's edge the steps start again from its corner.
+        const int offsetX = step * i % std::max(1, area.width() - size.width() + 1);
+        const int offsetY = step * i % std::max(1, area.height() - size.height() + 1);
+        rects << QRect(area.topLeft() + QPoint(offsetX, offsetY), size);
     }
     return rects;
 }

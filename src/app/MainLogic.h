@@ -33,4 +33,8 @@ QStringList WindowMenuCaptions(const QStringList& captionsInChildOrder);
 // Tiling: one above the other (Qt::Vertical stacking) or side by side (Qt::Horizontal).
 QList<QRect> TileRects(const QRect& area, int count, Qt::Orientation direction);
 
+// Cascading: each window one step further right and down, all of the same size, chosen
+// so that the last one still ends inside the area (but never below half of it).
+QList<QRect> CascadeRects(const QRect& area, int count, int step);
+
 }  // namespace glimmo

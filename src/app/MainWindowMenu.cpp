@@ -1,6 +1,8 @@
 // The window menu and the arrangement of the image windows.
 #include <QMdiArea>
 #include <QMenu>
+#include <QStyle>
+#include <algorithm>
 
 #include "app/Main.h"
 #include "app/MainLogic.h"
@@ -33,15 +35,30 @@ void TfrmMain::BuildWindowMenu() {
     }
 }
 
-void TfrmMain::tile(Qt::Orientation direction) {
+namespace {
+
+// The windows that are not minimized, in child order.
+QList<QMdiSubWindow*> restoredWindows(const QList<TfrmDisp*>& windows) {
     QList<QMdiSubWindow*> shown;
-    for (TfrmDisp* disp : DispWindows())
+    for (TfrmDisp* disp : windows)
         if (!disp->isMinimized()) shown << disp;
-    const QList<QRect> rects = TileRects(mdiArea->viewport()->rect(), shown.size(), direction);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        shown[i]->showNormal();
-        shown[i]->setGeometry(rects[i]);
+    return shown;
+}
+
+// Later windows end above earlier ones.
+void place(const QList<QMdiSubWindow*>& windows, const QList<QRect>& rects) {
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(rects[i]);
+        windows[i]->raise();
     }
+}
+
+}  // namespace
+
+void TfrmMain::tile(Qt::Orientation direction) {
+    const QList<QMdiSubWindow*> shown = restoredWindows(DispWindows());
+    place(shown, TileRects(mdiArea->viewport()->rect(), shown.size(), direction));
 }
 
 void TfrmMain::mnuTileHorizontalClick() {
@@ -50,8 +67,13 @@ void TfrmMain::mnuTileHorizontalClick() {
 void TfrmMain::mnuTileVerticalClick() {
     tile(Qt::Horizontal);
 }
+
 void TfrmMain::mnuCascadeClick() {
-    mdiArea->cascadeSubWindows();
+    // The active window comes last: on top, one step further than the rest.
+    QList<QMdiSubWindow*> shown = restoredWindows(DispWindows());
+    std::reverse(shown.begin(), shown.end());
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    place(shown, CascadeRects(mdiArea->viewport()->rect(), shown.size(), step));
 }
 
 void TfrmMain::mnuArrangeIconClick() {

@@ -58,5 +58,14 @@ TEST(Tiling, CoversTheAreaWithoutGaps) {
     EXPECT_EQ(columns[1], QRect(50, 0, 50, 61));
 }
 
+TEST(Cascading, StepsDownAndRightAndStaysInsideTheArea) {
+    const QRect area(0, 0, 400, 300);
+    const QList<QRect> rects = CascadeRects(area, 3, 20);
+    ASSERT_EQ(rects.size(), 3);
+    EXPECT_EQ(rects[0], QRect(0, 0, 360, 260));
+    EXPECT_EQ(rects[2], QRect(40, 40, 360, 260));
+    for (const QRect& rect : CascadeRects(area, 30, 20)) EXPECT_TRUE(area.contains(rect));
+}
+
 }  // namespace
 }  // namespace glimmo

@@ -104,6 +104,27 @@ TEST_F(Frame, NewWindowNumbersWhenAllHoldCapturesAndReusesTheLastEmptyOne) {
     EXPECT_EQ(frame.UntitledCount, 4);
 }
 
+TEST_F(Frame, ActiveWindowSurvivesHidingTheFrame) {
+    TfrmMain frame;
+    showFrame(frame);
+    newCapture(frame);
+    TfrmDisp* second = newCapture(frame);
+    QWidget other;
+    for (int round = 0; round < 2; ++round) {
+        frame.hide();  // as around every capture
+        QTest::qWait(50);
+        showFrame(frame);
+        other.show();
+        other.activateWindow();
+        QTest::qWait(100);
+        frame.activateWindow();
+        QTest::qWait(100);
+        EXPECT_TRUE(frame.isActiveWindow());
+        EXPECT_EQ(frame.ActiveDisp(), second);
+        EXPECT_EQ(frame.mdiArea->activeSubWindow(), second);
+    }
+}
+
 TEST_F(Frame, WindowMenuListsTheWindowsInChildOrder) {
     TfrmMain frame;
     showFrame(frame);
@@ -120,6 +141,24 @@ TEST_F(Frame, WindowMenuListsTheWindowsInChildOrder) {
     EXPECT_TRUE(frame.mnuVar->isVisible());
     frame.mnuWindow->actions().last()->trigger();
     EXPECT_EQ(frame.ActiveDisp(), first);
+}
+
+TEST_F(Frame, ArrangementCommandsFillTheArea) {
+    TfrmMain frame;
+    showFrame(frame);
+    TfrmDisp* first = newCapture(frame);
+    newCapture(frame);
+    TfrmDisp* last = newCapture(frame);
+    EXPECT_EQ(first->size(), QSize(480, 360));
+    const QRect area = frame.mdiArea->viewport()->rect();
+
+    frame.mnuCascadeClick();
+    EXPECT_EQ(first->geometry().topLeft(), area.topLeft());
+    EXPECT_GT(last->x(), first->x());
+    EXPECT_GT(first->width(), area.width() / 2);
+
+    frame.mnuTileHorizontalClick();
+    EXPECT_EQ(last->geometry(), QRect(area.x(), area.y(), area.width(), area.height() / 3));
 }
 
 TEST_F(Frame, SaveAndCopyAreEnabledOnlyForAnActiveWindowWithACapture) {
