@@ -201,6 +201,16 @@ TEST_F(Frame, CancelInOneWindowStopsTheExitAndNothingIsSaved) {
     EXPECT_TRUE(QFile::exists(SettingsFilePath()));
 }
 
+TEST_F(Frame, FailedSettingsSaveIsReportedAndTheFrameStaysOpen) {
+    TfrmMain frame;
+    showFrame(frame);
+    QDir().mkpath(SettingsFilePath());  // a folder where the file belongs
+    EXPECT_FALSE(frame.close());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Save Settings:"));
+    EXPECT_TRUE(frame.isVisible());
+}
+
 TEST_F(Frame, TogglesChangeTheSettingAtOnceButNotTheStore) {
     TfrmMain frame;
     showFrame(frame);
