@@ -5,6 +5,11 @@
 #include "platform/XcbWindowSystem.h"
 
 namespace glimmo {
+namespace {
+
+constexpr int MaxCursorSide = 512;
+
+}  // namespace
 
 std::optional<TCursorImage> TXcbWindowSystem::CursorImage() {
     auto* c = connection_.get();
@@ -15,7 +20,10 @@ std::optional<TCursorImage> TXcbWindowSystem::CursorImage() {
     if (!version) return std::nullopt;
     TXcbReply<xcb_xfixes_get_cursor_image_reply_t> reply(
         xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
-    if (!reply || reply->width == 0 || reply->height == 0) return std::nullopt;
+    // Cursors are small; anything larger is not a cursor worth painting.
+    if (!reply || reply->width == 0 || reply->height == 0 || reply->width > MaxCursorSide ||
+        reply->height > MaxCursorSide)
+        return std::nullopt;
     const size_t count = static_cast<size_t>(reply->width) * reply->height;
     if (static_cast<size_t>(xcb_xfixes_get_cursor_image_cursor_image_length(reply.get())) < count)
         return std::nullopt;

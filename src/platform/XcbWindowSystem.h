@@ -47,7 +47,8 @@ class TXcbWindowSystem : public TWindowSystem {
     std::vector<xcb_window_t> Children(xcb_window_t window);
     xcb_window_t ParentOf(xcb_window_t window);
     xcb_window_t TopAncestor(xcb_window_t window);
-    xcb_window_t ClientOf(xcb_window_t window, int depth = 0);
+    xcb_window_t ClientOf(xcb_window_t window);
+    xcb_window_t FindClient(xcb_window_t window, int depth, int& budget);
     bool IsViewable(xcb_window_t window);
     TRect GeometryOnScreen(xcb_window_t window);
     std::string Title(xcb_window_t window);

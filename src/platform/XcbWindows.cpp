@@ -13,6 +13,7 @@ namespace glimmo {
 namespace {
 
 constexpr int MaxClientSearchDepth = 4;
+constexpr int MaxClientSearchWindows = 64;
 constexpr uint32_t IconicState = 3;
 
 uint32_t FirstCard32(const TXcbProperty& property) {
@@ -53,14 +54,23 @@ xcb_window_t TXcbWindowSystem::TopAncestor(xcb_window_t window) {
 
 // The client inside a frame: the window that carries WM_STATE. Without a window manager
 // there is no WM_STATE and the window is its own client.
-xcb_window_t TXcbWindowSystem::ClientOf(xcb_window_t window, int depth) {
+xcb_window_t TXcbWindowSystem::ClientOf(xcb_window_t window) {
+    int budget = MaxClientSearchWindows;
+    const xcb_window_t client = FindClient(window, 0, budget);
+    return client != XCB_NONE ? client : window;
+}
+
+// Depth first, topmost child first. The budget bounds the search, so that a program with
+// a huge tree of unmanaged windows cannot stall the walk.
+xcb_window_t TXcbWindowSystem::FindClient(xcb_window_t window, int depth, int& budget) {
+    if (--budget < 0) return XCB_NONE;
     if (Property(window, Atom("WM_STATE"), 8).Type != XCB_NONE) return window;
     if (depth >= MaxClientSearchDepth) return XCB_NONE;
     for (xcb_window_t child : Children(window)) {
-        const xcb_window_t client = ClientOf(child, depth + 1);
-        if (client != XCB_NONE) return client;
+        const xcb_window_t client = FindClient(child, depth + 1, budget);
+        if (client != XCB_NONE || budget < 0) return client;
     }
-    return depth == 0 ? window : XCB_NONE;
+    return XCB_NONE;
 }
 
 bool TXcbWindowSystem::IsViewable(xcb_window_t window) {
