@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 
 #include "XSupport.h"
 #include "app/Main.h"
@@ -110,6 +111,21 @@ TEST_F(FrameCapture, CancelledOverlaysLeaveOneEmptyWindow) {
     EXPECT_EQ(frame->ActiveDisp()->Tag(), 0);
     EXPECT_TRUE(frame->ActiveDisp()->imgDisp->Picture().Empty());
     EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(FrameCapture, CancelKeepsTheCaptureThatWasThere) {
+    frame->actFull->trigger();
+    TfrmDisp* disp = frame->ActiveDisp();
+    const TBitmap before = disp->imgDisp->Picture();
+    WhenOverlayShown({"mousemove", "700", "600", "key", "Escape"});
+    frame->actControl->trigger();
+    ASSERT_EQ(frame->DispWindows().size(), 1);
+    const TBitmap& after = frame->ActiveDisp()->imgDisp->Picture();
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(
+        std::memcmp(after.Bits(), before.Bits(), size_t(before.BytesPerLine()) * before.Height()),
+        0);
+    EXPECT_EQ(disp->Tag(), 1);
 }
 
 TEST_F(FrameCapture, ControlPickThroughTheFrame) {
