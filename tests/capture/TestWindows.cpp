@@ -6,11 +6,16 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "platform/XcbHandles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+using glimmo::TXcbConnection;
+using glimmo::TXcbReply;
 
 namespace {
 
@@ -38,11 +43,9 @@ bool Parse(const char* text, TSpec& spec) {
 }
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
-    return atom;
+    const TXcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : XCB_NONE;
 }
 
 // The pixel value of an RRGGBB colour on the root's (true-colour) visual.
@@ -103,7 +106,8 @@ void Name(xcb_connection_t* c, xcb_window_t window, std::string title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const TXcbConnection connection(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* c = connection.get();
     if (xcb_connection_has_error(c)) return 2;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     int pending = 0;
@@ -126,14 +130,14 @@ int main(int argc, char** argv) {
         ++pending;
     }
     xcb_flush(c);
-    for (xcb_generic_event_t* event; pending > 0 && (event = xcb_wait_for_event(c));) {
-        if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-            reinterpret_cast<xcb_map_notify_event_t*>(event)->event ==
-                reinterpret_cast<xcb_map_notify_event_t*>(event)->window)
-            --pending;
-        std::free(event);
+    while (pending > 0) {
+        const TXcbReply<xcb_generic_event_t> event(xcb_wait_for_event(c));
+        if (!event) return 2;
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+        if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && map->event == map->window) --pending;
     }
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    TXcbReply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     std::printf("ready\n");
     std::fflush(stdout);
     pollfd fds[2] = {{0, POLLIN, 0}, {xcb_get_file_descriptor(c), POLLIN, 0}};
@@ -142,9 +146,9 @@ int main(int argc, char** argv) {
             char buffer[64];
             if (read(0, buffer, sizeof buffer) <= 0) break;
         }
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) std::free(event);
+        while (TXcbReply<xcb_generic_event_t>(xcb_poll_for_event(c))) {
+        }
         if (xcb_connection_has_error(c)) break;
     }
-    xcb_disconnect(c);
     return 0;
 }
