@@ -106,13 +106,7 @@ void TBitmap::reallocate(int width, int height, TPixelFormat format) {
         !checkedMul(stride, static_cast<uint64_t>(height), total) || stride > INT32_MAX ||
         total > (uint64_t{1} << 40))
         throw EOutOfResources("Out of system resources");
-    std::vector<uint8_t> pixels;
-    try {
-        pixels.assign(total, 0);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory("Out of memory");
-    }
-    pixels_ = std::move(pixels);
+    pixels_ = TPixelBuffer(total);
     width_ = width;
     height_ = height;
     format_ = format;

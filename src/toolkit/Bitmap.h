@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "toolkit/Colors.h"
 #include "toolkit/Graphic.h"
+#include "toolkit/PixelBuffer.h"
 
 namespace glimmo {
 
@@ -80,7 +80,7 @@ private:
     int height_ = 0;
     TPixelFormat format_ = pfDevice;
     int stride_ = 0;
-    std::vector<uint8_t> pixels_;
+    TPixelBuffer pixels_;
     HPALETTE palette_;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clNone;
