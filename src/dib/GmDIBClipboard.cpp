@@ -1,6 +1,7 @@
 // Clipboard DIB blocks: the header, colour table and pixels back to back. The reader
 // trusts nothing in the block: every offset is checked against the block's size.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "dib/GmDIBBytes.h"
@@ -52,6 +53,9 @@ void copyPixels(const uint8_t* data, uint64_t available, TDIBRecord& record, boo
     if (record.Header.biCompression == BI_RGB) {
         size = record.Stride() * static_cast<uint64_t>(record.Height());
         if (size > available) throw EGmDIBInvalidDIB(ShortData);
+    } else if (size > INT32_MAX) {
+        // An RLE stream is the rest of the block; written out it must fit a file's fields.
+        throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromClipboardFormat: Picture is too large");
     }
     record.Memory = TDIBMemory::Get(size, useFMO);
     if (size) std::memcpy(record.Memory.Bits(), data, size);

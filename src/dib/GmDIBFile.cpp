@@ -1,6 +1,7 @@
 // Windows bitmap files: the writer, and a reader for 40-byte and 12-byte headers with
 // colour tables, bit fields and RLE pixel data. Every size read from the file is checked
 // against the picture limits and the bytes the stream still holds before memory is taken.
+#include <cstdint>
 #include <vector>
 
 #include "dib/GmDIBBytes.h"
@@ -78,18 +79,20 @@ uint64_t readCoreHeader(TStream& stream, const TFileHeader& file, TDIBRecord& re
 }
 
 // Uncompressed rows take exactly stride x height bytes whatever bfSize says; an RLE
-// stream takes the bytes between bfOffBits and bfSize (or biSizeImage when bfSize is
-// not past bfOffBits).
+// stream takes the bytes from bfOffBits to bfSize (or biSizeImage when bfSize lies before
+// bfOffBits and so cannot be right; an empty stream is a valid, blank picture).
 uint64_t pixelBytes(const TDIBRecord& record, const TFileHeader& file) {
     if (record.Header.biCompression == BI_RGB)
         return record.Stride() * static_cast<uint64_t>(record.Height());
-    if (file.bfSize > file.bfOffBits) return file.bfSize - file.bfOffBits;
+    if (file.bfSize >= file.bfOffBits) return file.bfSize - file.bfOffBits;
     return record.Header.biSizeImage;
 }
 
 void readPixels(TStream& stream, const TFileHeader& file, TDIBRecord& record, bool useFMO) {
     PixelFormatOf(record.Header);  // refuses pairings that no later step could take
     const uint64_t size = pixelBytes(record, file);
+    if (size > INT32_MAX)
+        throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Picture is too large");
     requireRemaining(stream, size);
     record.Memory = TDIBMemory::Get(size, useFMO);
     stream.ReadBuffer(record.Memory.Bits(), static_cast<int64_t>(size));

@@ -148,6 +148,23 @@ TEST(GmDIBRle, StreamsThatStopEarlyEndThePicture) {
     }
 }
 
+TEST(GmDIBRle, AnEmptyStreamRoundTripsAsABlankPicture) {
+    auto block = std::make_shared<std::vector<uint8_t>>();
+    TBitmapInfoHeader h;
+    h.biWidth = 5, h.biHeight = 2, h.biBitCount = 4, h.biCompression = BI_RLE4;
+    h.biSizeImage = 0x10;  // wrong: the block has no stream at all
+    AppendInfoHeader(*block, h);
+    block->resize(block->size() + 4 * 16);
+    TGmDIB dib;
+    dib.LoadFromClipboardFormat(CF_DIB, block, nullptr);
+    TGmDIB back;
+    LoadBytes(back, SaveBytes(dib));
+    EXPECT_EQ(back.PixelFormat(), dib4BitRLE);
+    EXPECT_EQ(back.InternalDIB().Record.ImageSize(), 0);
+    back.SetPixelFormat(dib4Bit);
+    EXPECT_EQ(IndexAt(back, 4, 1), 0);
+}
+
 TEST(GmDIBRle, FileRleIsKeptAndWrittenBackUnchanged) {
     const std::vector<uint8_t> codes{2, 7, 0, 2, 1, 0, 1, 3, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1};
     const std::vector<uint8_t> file = rleFile(8, 4, 2, codes);
