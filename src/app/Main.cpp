@@ -193,10 +193,6 @@ void TfrmMain::actShowHintExecute(TAction* sender) {
     Settings.ShowHint = sender->isChecked();
 }
 
-// Saving and copying arrive with the file formats; until then their commands do nothing.
-void TfrmMain::actSaveAsExecute(TAction*) {}
-void TfrmMain::actSaveClipBoardExecute(TAction*) {}
-
 void TfrmMain::mnuExitClick() {
     close();
 }
