@@ -41,6 +41,13 @@ int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize) {
 }
 
 int32_t DeflateRow(DeflateState& state) {
+    const int mode = state.FilterMode & 0xFF;
+    if (mode == 1 || mode > 5) {
+        // An unfiltered row goes to zlib as it is, behind its type byte, without a copy.
+        static const uint8_t noneType = ftNone;
+        const int32_t result = DeflateData(state, &noneType, 1);
+        return result < 0 ? result : DeflateData(state, state.CurrentRow, state.RowLength - 1);
+    }
     FilterRow(state);
     return DeflateData(state, state.BestRow, state.RowLength);
 }
