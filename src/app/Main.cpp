@@ -75,7 +75,16 @@ void TfrmMain::syncToggles() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // Started from a launcher or shown again after a capture: come to the front.
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    ForceForeground();
+}
+
+void TfrmMain::ForceForeground() {
+    // Started from a launcher or shown again after a capture: come to the front. Under
+    // X11 this asks the window manager through _NET_ACTIVE_WINDOW.
     raise();
     activateWindow();
 }

@@ -56,6 +56,7 @@ class TfrmMain : public QMainWindow {
     void actShowHintExecute(TAction* sender);
 
     // Menu handlers.
+    void mnuWindowClick();
     void mnuExitClick();
     void mnuOptionClick();
     void mnuTileHorizontalClick();
@@ -85,6 +86,8 @@ class TfrmMain : public QMainWindow {
 
   private:
     void FormCreate();
+    void FormShow();
+    void ForceForeground();
     void createActions();
     void createMenus();
     void createToolBar();

@@ -125,7 +125,7 @@ void TfrmMain::createMenus() {
     connect(mnuTileVertical, &QAction::triggered, this, &TfrmMain::mnuTileVerticalClick);
     connect(mnuCascade, &QAction::triggered, this, &TfrmMain::mnuCascadeClick);
     connect(mnuArrangeIcon, &QAction::triggered, this, &TfrmMain::mnuArrangeIconClick);
-    connect(mnuWindow, &QMenu::aboutToShow, this, &TfrmMain::BuildWindowMenu);
+    connect(mnuWindow, &QMenu::aboutToShow, this, &TfrmMain::mnuWindowClick);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuContents = addItem(help, "mnuContents", "目次(&C)", "ﾍﾙﾌﾟの目次を表示", 1);

@@ -14,6 +14,10 @@ namespace {
 constexpr int FixedWindowMenuItems = 5;  // four arrangement commands and mnuVar
 }
 
+void TfrmMain::mnuWindowClick() {
+    BuildWindowMenu();
+}
+
 void TfrmMain::BuildWindowMenu() {
     const QList<QAction*> items = mnuWindow->actions();
     for (qsizetype i = FixedWindowMenuItems; i < items.size(); ++i) {
