@@ -1,12 +1,21 @@
-// Program start: the application object, then the frame, then the event loop until the
-// frame has closed.
-#include "app/Main.h"
+// Program start: the picture formats, the application object, then the frame, then the
+// event loop until the frame has closed.
 #include "app/Application.h"
+#include "app/Main.h"
+#include "dib/GmDIB.h"
+#include "png/GmPNG.h"
 
 int main(int argc, char** argv) {
-    glimmo::TApplication application(argc, argv);
-    glimmo::SetUpApplication(application);
-    glimmo::TfrmMain frame;
-    frame.show();
-    return application.exec();
+    glimmo::RegisterGmDIB();
+    glimmo::RegisterGmPNG();
+    int result = 0;
+    {
+        glimmo::TApplication application(argc, argv);
+        glimmo::SetUpApplication(application);
+        glimmo::TfrmMain frame;
+        frame.show();
+        result = application.exec();
+    }
+    glimmo::UnregisterGmDIB();
+    return result;
 }
