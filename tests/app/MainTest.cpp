@@ -22,12 +22,7 @@ class Frame : public ::testing::Test {
   protected:
     void SetUp() override { Settings = TSettings{}; }
 
-    void storeLines(const QByteArray& lines) {
-        QDir().mkpath(config.path() + "/Tavari");
-        QFile file(SettingsFilePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Glimmo]\n" + lines);
-    }
+    void storeLines(const QByteArray& lines) { ASSERT_TRUE(config.storeLines(lines)); }
     void showFrame(TfrmMain& frame) {
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

@@ -16,13 +16,7 @@ class SettingsStore : public ::testing::Test {
   protected:
     void SetUp() override { Settings = TSettings{}; }
 
-    // Writes raw lines into the [Glimmo] group, the way a user's editor would.
-    void storeLines(const QByteArray& lines) {
-        QDir().mkpath(config.path() + "/Tavari");
-        QFile file(SettingsFilePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Glimmo]\n" + lines);
-    }
+    void storeLines(const QByteArray& lines) { ASSERT_TRUE(config.storeLines(lines)); }
 
     QString storedText(const QString& name) {
         QSettings store(SettingsFilePath(), QSettings::IniFormat);
