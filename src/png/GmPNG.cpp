@@ -1,5 +1,7 @@
 #include "png/GmPNG.h"
 
+#include <optional>
+
 #include "png/GmPNGStream.h"
 #include "toolkit/PictureRegistry.h"
 
@@ -130,16 +132,17 @@ void TGmPNG::encode(TStream& stream, bool allOptions, bool forwardProgress) {
     TGmPNGWriteStream writer;
     configureWriter(writer, allOptions);
     // The picture's own progress handler is back in place whatever the encode does.
-    TProgressEvent saved = Image->OnProgress;
-    const bool forward = forwardProgress && static_cast<bool>(OnProgress);
-    if (forward) Image->OnProgress = OnProgress;
-    try {
-        writer.WriteGraphic(*Image, stream);
-    } catch (...) {
-        if (forward) Image->OnProgress = std::move(saved);
-        throw;
+    struct ProgressForward {
+        TBitmap& image;
+        TProgressEvent saved;
+        ~ProgressForward() { image.OnProgress = std::move(saved); }
+    };
+    std::optional<ProgressForward> forward;
+    if (forwardProgress && OnProgress) {
+        forward.emplace(ProgressForward{*Image, Image->OnProgress});
+        Image->OnProgress = OnProgress;
     }
-    if (forward) Image->OnProgress = std::move(saved);
+    writer.WriteGraphic(*Image, stream);
 }
 
 void TGmPNG::SaveToStream(TStream& stream) {

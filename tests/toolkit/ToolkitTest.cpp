@@ -147,6 +147,10 @@ TEST(Streams, MemoryStreamReadsWhatWasWritten) {
     EXPECT_THROW(stream.ReadBuffer(text, 2), EReadError);
     EXPECT_THROW(stream.Seek(-1, TSeekOrigin::soBeginning), EStreamError);
     EXPECT_EQ(stream.Seek(0, TSeekOrigin::soEnd), 6);
+    // Writing over the middle and past the end keeps the bytes before it.
+    stream.SetPosition(4);
+    stream.WriteBuffer("XYZ", 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.Memory()), 7), "abcdXYZ");
 }
 
 TEST(Streams, FileStreamErrorsNameTheFile) {
