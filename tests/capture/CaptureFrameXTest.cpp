@@ -32,7 +32,7 @@ class FrameCapture : public ::testing::Test {
     void SetUp() override {
         windows = std::make_unique<TTestWindows>(QStringList{"Red one:ff0000:200x150+100+100"});
         red = windows->Find("Red one");
-        glimmo::Run("xdotool", {"windowactivate", "--sync", QString::number(red)});
+        ASSERT_TRUE(ActivateAndWait(red));
         frame = std::make_unique<TfrmMain>();  // loads the settings
         Settings.NoWait = true;
         Settings.Wait = 0;

@@ -58,8 +58,7 @@ TEST_F(CaptureX11, FullScreenGrabHoldsTheKnownPixels) {
 }
 
 TEST_F(CaptureX11, ActiveWindowIsItsFrameRectangle) {
-    glimmo::Run("xdotool", {"windowactivate", "--sync", QString::number(red_)});
-    Settle(100);
+    ASSERT_TRUE(ActivateAndWait(red_));
     const auto bitmap = GrabWindow(true, false);
     ASSERT_NE(bitmap, nullptr);
     const TRect frame = windows_->FrameRect(red_);

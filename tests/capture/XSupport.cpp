@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "platform/WindowSystem.h"
+
 namespace glimmo {
 
 void EnsureApplication() {
@@ -37,6 +39,17 @@ void Settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+bool ActivateAndWait(uint32_t window) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3000) {
+        Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+        Settle(50);
+        if (WindowSystem().ForegroundWindow() == window) return true;
+    }
+    return false;
 }
 
 TTestWindows::TTestWindows(const QStringList& specs) : process_(std::make_unique<QProcess>()) {

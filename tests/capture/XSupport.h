@@ -41,4 +41,9 @@ class TTestWindows {
 // Lets the event loop run for a while (repaints, window-manager work).
 void Settle(int ms);
 
+// Activates the window through the window manager and waits until the server reports it
+// as the active window (false after three seconds). A window just closed by an earlier
+// test can otherwise still hold the focus for a moment.
+bool ActivateAndWait(uint32_t window);
+
 }  // namespace glimmo
