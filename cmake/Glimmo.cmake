@@ -22,8 +22,8 @@ function(glimmo_test name)
   target_compile_definitions(${name} PRIVATE
     GLIMMO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   glimmo_warnings(${name})
-  # Tests that show windows share one X display (focus, stacking, pointer): they take
-  # turns, while the pure tests run in parallel.
+  # Tests that show windows share one X display (focus, stacking, pointer) and depend on
+  # the window manager answering in time: they run alone, the pure tests in parallel.
   # Every test carries one label, its first or its folder's name: the discovered tests'
   # property lists cannot carry a list value.
   if(ARG_LABELS)
@@ -34,11 +34,11 @@ function(glimmo_test name)
   set(lock PROCESSORS 1)
   foreach(dep ${ARG_DEPENDS})
     if(dep MATCHES "^(Qt6::(Widgets|Test)|glimmo_(platform|settings|controls|capture|document|app))$")
-      set(lock RESOURCE_LOCK x11-display)
+      set(lock RUN_SERIAL TRUE)
     endif()
   endforeach()
   if("gui" IN_LIST ARG_LABELS)
-    set(lock RESOURCE_LOCK x11-display)
+    set(lock RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} ${lock})
 endfunction()

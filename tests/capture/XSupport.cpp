@@ -44,7 +44,7 @@ void Settle(int ms) {
 bool ActivateAndWait(uint32_t window) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 3000) {
+    while (timer.elapsed() < 5000) {
         Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
         Settle(50);
         if (WindowSystem().ForegroundWindow() == window) return true;

@@ -42,7 +42,7 @@ class TTestWindows {
 void Settle(int ms);
 
 // Activates the window through the window manager and waits until the server reports it
-// as the active window (false after three seconds). A window just closed by an earlier
+// as the active window (false after five seconds). A window just closed by an earlier
 // test can otherwise still hold the focus for a moment.
 bool ActivateAndWait(uint32_t window);
 
