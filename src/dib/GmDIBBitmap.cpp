@@ -14,17 +14,33 @@ int dibBitsOf(TPixelFormat format) {
     return bits == 16 || bits == 32 ? 24 : bits;
 }
 
-void copyTrueColorRow(const TBitmap& bitmap, int y, uint8_t* out) {
-    const uint8_t* in = bitmap.ScanLine(y);
-    const int bits = StorageBits(bitmap.PixelFormat());
-    for (int x = 0; x < bitmap.Width(); ++x, out += 3) {
-        if (bits == 32) {
-            std::memcpy(out, in + 4 * x, 3);
-        } else {
+// Blue-green-red-unused pixels to blue-green-red, four pixels (16 bytes in, 12 out) a step.
+void pack32To24(const uint8_t* in, uint8_t* out, int width) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, in += 16, out += 12) {
+        uint64_t first, second;
+        std::memcpy(&first, in, 8);
+        std::memcpy(&second, in + 8, 8);
+        const uint64_t low = (first & 0xFFFFFF) | ((first >> 8) & 0xFFFFFF000000) | (second << 48);
+        const auto high = static_cast<uint32_t>(((second >> 16) & 0xFF) | ((second >> 24) & 0xFFFFFF00));
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &high, 4);
+    }
+    for (; x < width; ++x, in += 4, out += 3) std::memcpy(out, in, 3);
+}
+
+// Writes the whole row, padding included.
+void copyTrueColorRow(const TBitmap& bitmap, int y, uint8_t* out, size_t stride) {
+    const int width = bitmap.Width();
+    if (StorageBits(bitmap.PixelFormat()) == 32) {
+        pack32To24(bitmap.ScanLine(y), out, width);
+    } else {
+        for (int x = 0; x < width; ++x) {
             const TColor c = bitmap.Pixel(x, y);
-            out[0] = GetBValue(c), out[1] = GetGValue(c), out[2] = GetRValue(c);
+            out[3 * x] = GetBValue(c), out[3 * x + 1] = GetGValue(c), out[3 * x + 2] = GetRValue(c);
         }
     }
+    std::memset(out + 3 * static_cast<size_t>(width), 0, stride - 3 * static_cast<size_t>(width));
 }
 
 }  // namespace
@@ -32,7 +48,7 @@ void copyTrueColorRow(const TBitmap& bitmap, int y, uint8_t* out) {
 void TakeBitmap(TGmInternalDIB& storage, const TBitmap& bitmap) {
     const int bits = dibBitsOf(bitmap.PixelFormat());
     TGmInternalDIB taken(storage.UseFMO);
-    taken.CreateDIB(bitmap.Width(), bitmap.Height(), 0, bits);
+    taken.CreateDIB(bitmap.Width(), bitmap.Height(), 0, bits, TPageFill::Overwrite);
     TDIBRecord& record = taken.Record;
     const bool sameRows = bits == StorageBits(bitmap.PixelFormat());
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -40,7 +56,7 @@ void TakeBitmap(TGmInternalDIB& storage, const TBitmap& bitmap) {
         if (sameRows)
             std::memcpy(row, bitmap.ScanLine(y), record.Stride());
         else
-            copyTrueColorRow(bitmap, y, row);
+            copyTrueColorRow(bitmap, y, row, record.Stride());
     }
     if (bits <= 8) {
         record.Header.biClrUsed = DefaultColorCount(static_cast<unsigned>(bits));

@@ -12,15 +12,20 @@
 namespace glimmo {
 namespace {
 
-// Rows of the server's image and of the bitmap can differ only in their padding.
+// Rows of the server's image and of the bitmap can differ only in their padding. Every
+// byte of the bitmap is written: it was made for overwriting.
 void CopyRows(const uint8_t* source, uint64_t sourceStride, TBitmap& bitmap, int bytesPerPixel) {
     const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * bytesPerPixel;
-    if (sourceStride == static_cast<uint64_t>(bitmap.BytesPerLine())) {
-        std::memcpy(bitmap.Bits(), source, sourceStride * bitmap.Height());
+    const size_t stride = static_cast<size_t>(bitmap.BytesPerLine());
+    if (sourceStride == stride) {
+        std::memcpy(bitmap.Bits(), source, stride * bitmap.Height());
         return;
     }
-    for (int y = 0; y < bitmap.Height(); ++y)
-        std::memcpy(bitmap.ScanLine(y), source + sourceStride * y, rowBytes);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        uint8_t* row = bitmap.ScanLine(y);
+        std::memcpy(row, source + sourceStride * y, rowBytes);
+        std::memset(row + rowBytes, 0, stride - rowBytes);
+    }
 }
 
 uint64_t ImageBytes(const TRect& area, int bitsPerPixel, int pad, uint64_t& stride) {
@@ -92,7 +97,7 @@ std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
     if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
         area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
-    auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_);
+    auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_, ForOverwrite);
     if (!GrabShm(area, *bitmap)) GrabGetImage(area, *bitmap);
     return bitmap;
 }

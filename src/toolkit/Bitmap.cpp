@@ -83,6 +83,11 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
     palette_ = DefaultPalette(format);
 }
 
+TBitmap::TBitmap(int width, int height, TPixelFormat format, TForOverwrite) {
+    reallocate(width, height, format, TPageFill::Overwrite);
+    palette_ = DefaultPalette(format);
+}
+
 TBitmap::TBitmap(const TBitmap& other) : TGraphic() { *this = other; }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
@@ -99,14 +104,14 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     return *this;
 }
 
-void TBitmap::reallocate(int width, int height, TPixelFormat format) {
+void TBitmap::reallocate(int width, int height, TPixelFormat format, TPageFill fill) {
     if (width < 0 || height < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
     uint64_t stride = 0, total = 0;
     if (!checkedRowStride(static_cast<uint64_t>(width), StorageBits(format), stride) ||
         !checkedMul(stride, static_cast<uint64_t>(height), total) || stride > INT32_MAX ||
         total > (uint64_t{1} << 40))
         throw EOutOfResources("Out of system resources");
-    pixels_ = TPixelBuffer(total);
+    pixels_ = TPixelBuffer(total, fill);
     width_ = width;
     height_ = height;
     format_ = format;

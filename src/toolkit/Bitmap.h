@@ -20,10 +20,16 @@ enum TTransparentMode { tmAuto, tmFixed };
 // words like pf15bit.
 int StorageBits(TPixelFormat format);
 
+// Asks for a bitmap whose every byte, row padding included, the caller writes before
+// anything reads it (a screen grab), so its memory need not be zeroed first.
+struct TForOverwrite {};
+inline constexpr TForOverwrite ForOverwrite{};
+
 class TBitmap : public TGraphic {
 public:
     TBitmap() = default;
     TBitmap(int width, int height, TPixelFormat format);
+    TBitmap(int width, int height, TPixelFormat format, TForOverwrite);
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
 
@@ -74,7 +80,8 @@ protected:
     void AssignTo(TPersistent& dest) const override;
 
 private:
-    void reallocate(int width, int height, TPixelFormat format);
+    void reallocate(int width, int height, TPixelFormat format,
+                    TPageFill fill = TPageFill::Zero);
 
     int width_ = 0;
     int height_ = 0;
