@@ -1,6 +1,10 @@
 // Expansions to more bits per pixel. The colour table goes along unchanged.
+#include <cstring>
+#include <vector>
+
 #include "dib/GmDIBConvert.h"
 #include "dib/GmDIBErrors.h"
+#include "dib/GmDIBExpandKernel.h"
 
 namespace glimmo {
 
@@ -37,16 +41,21 @@ TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConv
     RequireFormat(source, fromBits, BI_RGB, message);
     TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
     const int32_t width = source.Width();
+    const size_t rowBytes = 3 * static_cast<size_t>(width);
+    const TPaletteExpander expander(source.Colors.data());
+    // 1- and 4-bit rows are first spread out to one index per byte.
+    std::vector<uint8_t> indices(fromBits == 8 ? 0 : width);
     WithBits(fromBits, [&](auto bits) {
         for (int32_t y = 0; y < source.Height(); ++y) {
             const uint8_t* in = source.Row(y);
-            uint8_t* out = result.Row(y);
-            for (int32_t x = 0; x < width; ++x, out += 3) {
-                const TRGBQuad& c = source.Colors[PixelIndexOf<bits()>(in, x)];
-                out[0] = c.rgbBlue;
-                out[1] = c.rgbGreen;
-                out[2] = c.rgbRed;
+            if constexpr (bits() != 8) {
+                for (int32_t x = 0; x < width; ++x) indices[x] = PixelIndexOf<bits()>(in, x);
+                in = indices.data();
             }
+            uint8_t* out = result.Row(y);
+            expander.Expand(in, out, width);
+            // The padding is written too: pixel memory may come back from earlier use.
+            std::memset(out + rowBytes, 0, result.Stride() - rowBytes);
         }
     });
     return result;
