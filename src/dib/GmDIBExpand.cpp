@@ -39,7 +39,7 @@ TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
 TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConvertContext& context,
                              const char* message) {
     RequireFormat(source, fromBits, BI_RGB, message);
-    TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, 24, context.UseFMO, TPageFill::Overwrite);
     const int32_t width = source.Width();
     const size_t rowBytes = 3 * static_cast<size_t>(width);
     const TPaletteExpander expander(source.Colors.data());
@@ -54,7 +54,7 @@ TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConv
             }
             uint8_t* out = result.Row(y);
             expander.Expand(in, out, width);
-            // The padding is written too: pixel memory may come back from earlier use.
+            // Every byte is written, padding included: the memory was not zeroed.
             std::memset(out + rowBytes, 0, result.Stride() - rowBytes);
         }
     });
