@@ -17,6 +17,7 @@
 #include "document/Disp.h"
 #include "platform/XcbWindowSystem.h"
 #include "settings/Data.h"
+#include "toolkit/PageCache.h"
 
 namespace glimmo {
 namespace {
@@ -41,6 +42,23 @@ void BM_GrabWindow(benchmark::State& state) {
     const TRect rect = screen->ScreenRect();
     auto other = SetWindowSystem(std::move(Screens[state.range(0)]));
     for (auto _ : state) benchmark::DoNotOptimize(GrabWindow(false, false));
+    Screens[state.range(0)] = SetWindowSystem(std::move(other));
+    Pixels(state, rect);
+}
+
+// The same grab when the page cache has nothing to give, as for a user who keeps every
+// capture: the bitmap takes fresh pages each time.
+void BM_GrabWindowFreshMemory(benchmark::State& state) {
+    TWindowSystem* screen = Screens[state.range(0)].get();
+    const TRect rect = screen->ScreenRect();
+    auto other = SetWindowSystem(std::move(Screens[state.range(0)]));
+    for (auto _ : state) {
+        auto bitmap = GrabWindow(false, false);
+        state.PauseTiming();
+        bitmap.reset();
+        TPageCache::Instance().Clear();
+        state.ResumeTiming();
+    }
     Screens[state.range(0)] = SetWindowSystem(std::move(other));
     Pixels(state, rect);
 }
@@ -70,7 +88,8 @@ void BM_OnePassOverThePixels(benchmark::State& state) {
     Pixels(state, rect);
 }
 
-// What a new bitmap adds to that pass: fresh pages, zero-filled, then the copy.
+// What a new bitmap adds to that pass: its memory (from the page cache after the first
+// iteration), zero-filled, then the copy.
 void BM_NewBitmapAndOnePass(benchmark::State& state) {
     const TRect rect = Screens[state.range(0)]->ScreenRect();
     std::vector<uint8_t> from(size_t(rect.Width()) * rect.Height() * 4, 1);
@@ -149,6 +168,7 @@ void BM_CommandToGrab(benchmark::State& state) {
 using namespace glimmo;
 
 BENCHMARK(BM_GrabWindow)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabWindowFreshMemory)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawShmGetImage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawGetImage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePassOverThePixels)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);

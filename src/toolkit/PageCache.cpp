@@ -77,7 +77,9 @@ size_t TPageCache::KeptBytes() const {
 
 TPageBlock MapPrivatePages(size_t size) {
     const size_t capacity = roundToPages(size);
-    void* view = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Populating the whole block in one call costs a fraction of a fault per page.
+    void* view = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (view == MAP_FAILED) return {};
     return {static_cast<uint8_t*>(view), capacity, -1, TPageKind::Private};
 }
