@@ -194,7 +194,7 @@ void diffuse(const TDIBRecord& source, TDIBRecord& result, ScanRow scanRow) {
 TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfToneBW: Invalid DIB Format",
                "ConvertToHalfToneBW: Invalid Bit Count");
-    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO, TPageFill::Overwrite);
     const int32_t width = source.Width();
     const size_t stride = result.Stride();
     WithBits(source.Header.biBitCount, [&](auto bits) {
@@ -217,7 +217,7 @@ TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& 
 TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfTone: Invalid DIB Format",
                "ConvertToHalfTone: Invalid Bit Count");
-    TDIBRecord result = NewResultRecord(source, 8, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, 8, context.UseFMO, TPageFill::Overwrite);
     const int32_t width = source.Width();
     const size_t stride = result.Stride();
     WithBits(source.Header.biBitCount, [&](auto bits) {
