@@ -22,7 +22,8 @@ void pack32To24(const uint8_t* in, uint8_t* out, int width) {
         std::memcpy(&first, in, 8);
         std::memcpy(&second, in + 8, 8);
         const uint64_t low = (first & 0xFFFFFF) | ((first >> 8) & 0xFFFFFF000000) | (second << 48);
-        const auto high = static_cast<uint32_t>(((second >> 16) & 0xFF) | ((second >> 24) & 0xFFFFFF00));
+        const auto high =
+            static_cast<uint32_t>(((second >> 16) & 0xFF) | ((second >> 24) & 0xFFFFFF00));
         std::memcpy(out, &low, 8);
         std::memcpy(out + 8, &high, 4);
     }

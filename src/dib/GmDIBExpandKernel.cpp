@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "dib/GmDIBCpu.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define GLIMMO_EXPAND_VBMI 1
@@ -75,13 +77,6 @@ constexpr TInterleave makeInterleave() {
 
 alignas(64) constexpr TInterleave Interleave = makeInterleave();
 
-bool hasVBMI() {
-    static const bool has = __builtin_cpu_supports("avx512f") &&
-                            __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return has;
-}
-
 }  // namespace
 
 // Each channel plane is four vectors; vpermi2b looks up 128 entries at once, and the top
@@ -112,7 +107,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void TPaletteExpander::ex
 }
 
 void TPaletteExpander::Expand(const uint8_t* indices, uint8_t* out, size_t count) const {
-    if (count >= 64 && hasVBMI())
+    if (count >= 64 && HasAvx512Vbmi())
         expandVBMI(indices, out, count);
     else
         ExpandScalar(indices, out, count);

@@ -1,24 +1,60 @@
 // Plain conversion to one bit: the pixels of exactly the key colour become white, all
 // others black. No dithering.
+#include <cstring>
+
 #include "dib/GmDIBConvert.h"
 #include "dib/GmDIBErrors.h"
+#include "dib/GmDIBKeyColor.h"
 
 namespace glimmo {
 namespace {
 
+// Writes a whole 1-bit row of a palette picture, padding included, eight pixels to a
+// byte, the leftmost in the highest bit; White(x) tells whether pixel x is white.
+template <class White>
+void packRow(uint8_t* out, int32_t width, size_t stride, White white) {
+    size_t i = 0;
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        unsigned byte = 0;
+        for (int32_t b = 0; b < 8; ++b) byte = (byte << 1) | unsigned{white(x + b)};
+        out[i++] = static_cast<uint8_t>(byte);
+    }
+    if (x < width) {
+        unsigned byte = 0;
+        for (int32_t b = 0; b < 8; ++b)
+            byte = (byte << 1) | unsigned{x + b < width && white(x + b)};
+        out[i++] = static_cast<uint8_t>(byte);
+    }
+    std::memset(out + i, 0, stride - i);
+}
+
 TDIBRecord keepKeyColor(const TDIBRecord& source, const TConvertContext& context) {
-    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO);
-    const TRGBQuad key{static_cast<uint8_t>(context.WhiteRGB >> 16),
-                       static_cast<uint8_t>(context.WhiteRGB >> 8),
-                       static_cast<uint8_t>(context.WhiteRGB), 0};
+    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO, TPageFill::Overwrite);
+    const int32_t width = source.Width();
+    const size_t stride = result.Stride();
+    // The key as the bytes of a 24-bit pixel: blue, green, red.
+    const uint8_t keyBytes[3] = {static_cast<uint8_t>(context.WhiteRGB >> 16),
+                                 static_cast<uint8_t>(context.WhiteRGB >> 8),
+                                 static_cast<uint8_t>(context.WhiteRGB)};
+    // Palette pictures decide once per colour-table entry.
+    bool whiteIndex[256] = {};
+    for (int i = 0; i < 256; ++i) {
+        const TRGBQuad& c = source.Colors[i];
+        whiteIndex[i] =
+            c.rgbBlue == keyBytes[0] && c.rgbGreen == keyBytes[1] && c.rgbRed == keyBytes[2];
+    }
     WithBits(source.Header.biBitCount, [&](auto bits) {
         for (int32_t y = 0; y < source.Height(); ++y) {
             const uint8_t* in = source.Row(y);
             uint8_t* out = result.Row(y);
-            for (int32_t x = 0; x < source.Width(); ++x) {
-                TRGBQuad c = PixelColorOf<bits()>(source, in, x);
-                c.rgbReserved = 0;
-                if (c == key) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            if constexpr (bits() == 24) {
+                MarkKeyColor(in, static_cast<size_t>(width), keyBytes, out);
+                const size_t used = (static_cast<size_t>(width) + 7) / 8;
+                std::memset(out + used, 0, stride - used);
+            } else {
+                packRow(out, width, stride,
+                        [&](int32_t x) { return whiteIndex[PixelIndexOf<bits()>(in, x)]; });
             }
         }
     });

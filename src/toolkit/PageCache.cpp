@@ -13,7 +13,8 @@ namespace glimmo {
 namespace {
 
 bool fits(const TPageBlock& block, size_t size, TPageKind kind) {
-    return block.kind == kind && block.capacity >= size && block.capacity - size <= block.capacity / 4;
+    return block.kind == kind && block.capacity >= size &&
+           block.capacity - size <= block.capacity / 4;
 }
 
 size_t roundToPages(size_t size) {
@@ -45,11 +46,13 @@ TPageBlock TPageCache::Take(size_t size, TPageKind kind, TPageFill fill) {
     return block;
 }
 
-TPageCache::TPageCache() { kept_.reserve(MaximumKeptBlocks + 1); }
+TPageCache::TPageCache() {
+    kept_.reserve(MaximumKeptBlocks + 1);
+}
 
 void TPageCache::Give(TPageBlock block) noexcept {
     if (!block) return;
-    if (block.capacity < MinimumBlock) {
+    if (block.capacity < (block.kind == TPageKind::Shared ? MinimumSharedBlock : MinimumBlock)) {
         UnmapPages(block);
         return;
     }
@@ -94,7 +97,7 @@ TPageBlock TakePrivatePages(size_t size, TPageFill fill) {
     if (size == 0) return {};
     if (size < TPageCache::MinimumBlock) {
         auto* data = static_cast<uint8_t*>(fill == TPageFill::Zero ? std::calloc(size, 1)
-                                                                    : std::malloc(size));
+                                                                   : std::malloc(size));
         if (data == nullptr) throw EOutOfMemory("Out of memory");
         return {data, size, -1, TPageKind::Private};
     }

@@ -33,18 +33,21 @@ struct TPageBlock {
 
 class TPageCache {
   public:
-    // Blocks below this size come from the heap and never reach the cache.
+    // Private memory below this size comes from the heap and never reaches the cache.
     static constexpr size_t MinimumBlock = size_t{1} << 20;
+    // Shared blocks are kept from this size on: every new memory file costs a few system
+    // calls, whatever its size.
+    static constexpr size_t MinimumSharedBlock = size_t{64} << 10;
     static constexpr size_t MaximumKeptBytes = size_t{160} << 20;
-    static constexpr size_t MaximumKeptBlocks = 6;
+    static constexpr size_t MaximumKeptBlocks = 8;
 
     static TPageCache& Instance();
 
     // The smallest kept block of this kind that holds Size bytes without wasting more
     // than a quarter of it, filled as asked; an empty block when there is none.
     TPageBlock Take(size_t size, TPageKind kind, TPageFill fill);
-    // Keeps the block for a later Take; a block below MinimumBlock, and the oldest kept
-    // blocks when the cache is over its limits, go back to the system.
+    // Keeps the block for a later Take; a block below the minimum of its kind, and the
+    // oldest kept blocks when the cache is over its limits, go back to the system.
     void Give(TPageBlock block) noexcept;
     // Returns every kept block to the system.
     void Clear();

@@ -12,7 +12,7 @@
 namespace glimmo {
 
 class TPixelBuffer {
-public:
+  public:
     TPixelBuffer() = default;
     explicit TPixelBuffer(size_t size, TPageFill fill = TPageFill::Zero)
         : block_(TakePrivatePages(size, fill)), size_(size) {}
@@ -39,7 +39,7 @@ public:
     const uint8_t* data() const { return block_.data; }
     size_t size() const { return size_; }
 
-private:
+  private:
     TPageBlock block_;
     size_t size_ = 0;
 };
