@@ -8,6 +8,7 @@
 #include <QThread>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "PrivateXServer.h"
@@ -26,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 // The window systems of the two screens; index 0 is the display the program runs on.
 std::vector<std::unique_ptr<TWindowSystem>> Screens;
+// New connections to the same two screens.
+std::vector<std::function<std::unique_ptr<TWindowSystem>()>> MakeScreen;
 
 TXcbWindowSystem& Screen(int index) {
     return static_cast<TXcbWindowSystem&>(*Screens[index]);
@@ -46,20 +49,23 @@ void BM_GrabWindow(benchmark::State& state) {
     Pixels(state, rect);
 }
 
-// The same grab when the page cache has nothing to give, as for a user who keeps every
-// capture: the bitmap takes fresh pages each time.
-void BM_GrabWindowFreshMemory(benchmark::State& state) {
-    TWindowSystem* screen = Screens[state.range(0)].get();
-    const TRect rect = screen->ScreenRect();
-    auto other = SetWindowSystem(std::move(Screens[state.range(0)]));
+// The first grab of a new connection: its shared block is new, so the X server and this
+// process both fault its pages in. This is also what a grab costs once the pool has no
+// block to give (more captures held than it lends out).
+void BM_GrabWindowFirstGrab(benchmark::State& state) {
+    const auto index = static_cast<size_t>(state.range(0));
+    const TRect rect = Screens[index]->ScreenRect();
     for (auto _ : state) {
+        state.PauseTiming();
+        auto before = SetWindowSystem(MakeScreen[index]());
+        TPageCache::Instance().Clear();
+        state.ResumeTiming();
         auto bitmap = GrabWindow(false, false);
         state.PauseTiming();
         bitmap.reset();
-        TPageCache::Instance().Clear();
+        SetWindowSystem(std::move(before));
         state.ResumeTiming();
     }
-    Screens[state.range(0)] = SetWindowSystem(std::move(other));
     Pixels(state, rect);
 }
 
@@ -168,7 +174,12 @@ void BM_CommandToGrab(benchmark::State& state) {
 using namespace glimmo;
 
 BENCHMARK(BM_GrabWindow)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrabWindowFreshMemory)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabWindowFirstGrab)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawShmGetImage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawGetImage)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePassOverThePixels)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -181,8 +192,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
     TPrivateXServer large("3840x2160x24", 170);
-    Screens.push_back(std::make_unique<TXcbWindowSystem>());
-    Screens.push_back(large.OnThisDisplay([] { return std::make_unique<TXcbWindowSystem>(); }));
+    MakeScreen.push_back([] { return std::make_unique<TXcbWindowSystem>(); });
+    MakeScreen.push_back([&large] {
+        return large.OnThisDisplay([] { return std::make_unique<TXcbWindowSystem>(); });
+    });
+    for (auto& make : MakeScreen) Screens.push_back(make());
     // The first grab of a connection is an outlier; the figures are about the steady state.
     for (auto& screen : Screens) screen->Grab(screen->ScreenRect());
     benchmark::Initialize(&argc, argv);

@@ -44,7 +44,9 @@ class TWindowWalk {
         entry.Handle = info.Handle;
         entry.Parent = info.Parent;
         entry.Title = info.Title == "Program Manager" ? DesktopTitle : LimitName(info.Title);
-        entry.ClassText = "{" + LimitName(info.ClassName) + "}";
+        // Characters, not "{" and "}": the string forms set off a false -Wrestrict in GCC 12
+        // at -O3.
+        entry.ClassText = '{' + LimitName(info.ClassName) + '}';
         return entry;
     }
 

@@ -1,5 +1,6 @@
-// Reading root pixels. MIT-SHM hands the pixels over in a shared block that is kept for
-// the next grab; a server that cannot share memory (a remote one) sends them in the reply.
+// Reading root pixels. MIT-SHM hands the pixels over in a shared block from the pool, which
+// usually becomes the bitmap's memory itself; a server that cannot share memory (a remote
+// one) sends them in the reply.
 #include <xcb/shm.h>
 
 #include <algorithm>
@@ -61,28 +62,6 @@ TXcbReply<xcb_get_image_reply_t> GetImageRequest(xcb_connection_t* c, xcb_window
 
 }  // namespace
 
-TShmSegment* TXcbWindowSystem::ShmFor(size_t bytes) {
-    if (!shmUsable_) return nullptr;
-    if (!shm_ || shm_->Size() < bytes) {
-        shm_.reset();
-        auto segment = std::make_unique<TShmSegment>(connection_.get(), bytes);
-        if (!segment->Valid()) {
-            shmUsable_ = false;
-            return nullptr;
-        }
-        shm_ = std::move(segment);
-    }
-    return shm_.get();
-}
-
-bool TXcbWindowSystem::GrabShm(const TRect& area, TBitmap& bitmap) {
-    uint64_t stride = 0;
-    TShmSegment* segment = ShmFor(ImageBytes(area, bitsPerPixel_, scanlinePad_, stride));
-    if (!segment || !ShmRequest(connection_.get(), root_, area, segment->Segment())) return false;
-    CopyRows(segment->Data(), stride, bitmap, bitsPerPixel_ / 8);
-    return true;
-}
-
 void TXcbWindowSystem::GrabGetImage(const TRect& area, TBitmap& bitmap) {
     uint64_t stride = 0;
     const uint64_t bytes = ImageBytes(area, bitsPerPixel_, scanlinePad_, stride);
@@ -92,20 +71,52 @@ void TXcbWindowSystem::GrabGetImage(const TRect& area, TBitmap& bitmap) {
     CopyRows(xcb_get_image_data(reply.get()), stride, bitmap, bitsPerPixel_ / 8);
 }
 
+std::shared_ptr<TShmSegment> TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes) {
+    if (!shmPool_) return nullptr;
+    auto segment = shmPool_->Take(bytes);
+    if (!segment) {
+        shmPool_.reset();  // the server takes no shared memory from us (a remote one)
+        return nullptr;
+    }
+    if (!ShmRequest(connection_.get(), root_, area, segment->Segment())) {
+        shmPool_->Return(std::move(segment));
+        return nullptr;
+    }
+    segment->MarkWritten();
+    return segment;
+}
+
 std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
     const TRect screen = ScreenRect();
     if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
         area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
+    uint64_t stride = 0;
+    const uint64_t bytes = ImageBytes(area, bitsPerPixel_, scanlinePad_, stride);
+    auto segment = GrabShm(area, bytes);
+    int bitmapStride = 0;
+    TBitmap::ByteSize(area.Width(), area.Height(), format_, &bitmapStride);
+    // The block itself becomes the bitmap's memory when its rows are laid out alike.
+    if (segment && shmPool_->CanLend(bytes) && stride == static_cast<uint64_t>(bitmapStride))
+        return std::make_unique<TBitmap>(area.Width(), area.Height(), format_,
+                                         shmPool_->Lend(std::move(segment), bytes));
     auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_, ForOverwrite);
-    if (!GrabShm(area, *bitmap)) GrabGetImage(area, *bitmap);
+    if (!segment) {
+        GrabGetImage(area, *bitmap);
+        return bitmap;
+    }
+    CopyRows(segment->Data(), stride, *bitmap, bitsPerPixel_ / 8);
+    shmPool_->Return(std::move(segment));
+    shmPool_->AddSpare(bytes);
     return bitmap;
 }
 
 bool TXcbWindowSystem::GrabRawShm(const TRect& area) {
     uint64_t stride = 0;
-    TShmSegment* segment = ShmFor(ImageBytes(area, bitsPerPixel_, scanlinePad_, stride));
-    return segment && ShmRequest(connection_.get(), root_, area, segment->Segment());
+    auto segment = GrabShm(area, ImageBytes(area, bitsPerPixel_, scanlinePad_, stride));
+    if (!segment) return false;
+    shmPool_->Return(std::move(segment));
+    return true;
 }
 
 bool TXcbWindowSystem::GrabRawGetImage(const TRect& area) {

@@ -39,11 +39,11 @@ TXcbWindowSystem::TXcbWindowSystem() {
     format_ = bitsPerPixel_ == 16 ? pf16bit : pf32bit;
     TXcbReply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(
         connection_.get(), xcb_shm_query_version(connection_.get()), nullptr));
-    shmUsable_ = shm != nullptr;
+    if (shm) shmPool_ = std::make_shared<TShmPool>(connection_.get());
 }
 
 TXcbWindowSystem::~TXcbWindowSystem() {
-    shm_.reset();
+    shmPool_.reset();  // detaches the free blocks while the connection is still open
 }
 
 TRect TXcbWindowSystem::ScreenRect() {

@@ -6,10 +6,12 @@
 #include <xcb/xcb.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/WindowSystem.h"
 #include "platform/XcbHandles.h"
+#include "platform/XcbShmPool.h"
 
 namespace glimmo {
 
@@ -56,9 +58,9 @@ class TXcbWindowSystem : public TWindowSystem {
     bool IsMinimized(xcb_window_t window);
     bool IsOwn(xcb_window_t window);
 
-    bool GrabShm(const TRect& area, TBitmap& bitmap);
+    // The area in a shared block, or null when shared memory is out of reach.
+    std::shared_ptr<TShmSegment> GrabShm(const TRect& area, uint64_t bytes);
     void GrabGetImage(const TRect& area, TBitmap& bitmap);
-    TShmSegment* ShmFor(size_t bytes);
 
     TXcbConnection connection_;
     xcb_screen_t* screen_ = nullptr;
@@ -66,8 +68,7 @@ class TXcbWindowSystem : public TWindowSystem {
     int bitsPerPixel_ = 32;
     int scanlinePad_ = 32;
     TPixelFormat format_ = pf32bit;
-    bool shmUsable_ = false;
-    std::unique_ptr<TShmSegment> shm_;
+    std::shared_ptr<TShmPool> shmPool_;  // null without MIT-SHM
     std::map<std::string, xcb_atom_t> atoms_;
 };
 

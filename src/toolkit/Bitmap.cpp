@@ -41,15 +41,21 @@ int nearestEntry(const HPALETTE& palette, TColor color) {
 
 int StorageBits(TPixelFormat format) {
     switch (format) {
-        case pf1bit: return 1;
-        case pf4bit: return 4;
-        case pf8bit: return 8;
+        case pf1bit:
+            return 1;
+        case pf4bit:
+            return 4;
+        case pf8bit:
+            return 8;
         case pf15bit:
         case pf16bit:
-        case pfCustom: return 16;
-        case pf32bit: return 32;
+        case pfCustom:
+            return 16;
+        case pf32bit:
+            return 32;
         case pfDevice:
-        case pf24bit: return 24;
+        case pf24bit:
+            return 24;
     }
     return 24;
 }
@@ -88,7 +94,14 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format, TForOverwrite) {
     palette_ = DefaultPalette(format);
 }
 
-TBitmap::TBitmap(const TBitmap& other) : TGraphic() { *this = other; }
+TBitmap::TBitmap(int width, int height, TPixelFormat format, TPixelBuffer pixels) {
+    adopt(width, height, format, std::move(pixels));
+    palette_ = DefaultPalette(format);
+}
+
+TBitmap::TBitmap(const TBitmap& other) : TGraphic() {
+    *this = other;
+}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this == &other) return *this;
@@ -104,18 +117,30 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     return *this;
 }
 
-void TBitmap::reallocate(int width, int height, TPixelFormat format, TPageFill fill) {
+uint64_t TBitmap::ByteSize(int width, int height, TPixelFormat format, int* stride) {
     if (width < 0 || height < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
-    uint64_t stride = 0, total = 0;
-    if (!checkedRowStride(static_cast<uint64_t>(width), StorageBits(format), stride) ||
-        !checkedMul(stride, static_cast<uint64_t>(height), total) || stride > INT32_MAX ||
+    uint64_t rowBytes = 0, total = 0;
+    if (!checkedRowStride(static_cast<uint64_t>(width), StorageBits(format), rowBytes) ||
+        !checkedMul(rowBytes, static_cast<uint64_t>(height), total) || rowBytes > INT32_MAX ||
         total > (uint64_t{1} << 40))
         throw EOutOfResources("Out of system resources");
-    pixels_ = TPixelBuffer(total, fill);
+    if (stride) *stride = static_cast<int>(rowBytes);
+    return total;
+}
+
+void TBitmap::reallocate(int width, int height, TPixelFormat format, TPageFill fill) {
+    adopt(width, height, format, TPixelBuffer(ByteSize(width, height, format), fill));
+}
+
+void TBitmap::adopt(int width, int height, TPixelFormat format, TPixelBuffer pixels) {
+    int stride = 0;
+    if (pixels.size() < ByteSize(width, height, format, &stride))
+        throw EInvalidGraphicOperation("Bitmap memory too small");
+    pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
     format_ = format;
-    stride_ = static_cast<int>(stride);
+    stride_ = stride;
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -126,8 +151,7 @@ void TBitmap::SetSize(int width, int height) {
     const size_t bytes = std::min<size_t>(
         static_cast<size_t>(std::min(width_, old.width_)) * StorageBits(format_) / 8 + 1,
         static_cast<size_t>(std::min(stride_, old.stride_)));
-    for (int y = 0; y < rows && bytes > 0; ++y)
-        std::memcpy(ScanLine(y), old.ScanLine(y), bytes);
+    for (int y = 0; y < rows && bytes > 0; ++y) std::memcpy(ScanLine(y), old.ScanLine(y), bytes);
     if (!palette_) palette_ = DefaultPalette(format_);
     Changed();
 }
@@ -171,9 +195,12 @@ TColor TBitmap::Pixel(int x, int y) const {
         return RGBColor(e.peRed, e.peGreen, e.peBlue);
     };
     switch (format_) {
-        case pf1bit: return entry((row[x / 8] >> (7 - x % 8)) & 1);
-        case pf4bit: return entry((row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
-        case pf8bit: return entry(row[x]);
+        case pf1bit:
+            return entry((row[x / 8] >> (7 - x % 8)) & 1);
+        case pf4bit:
+            return entry((row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+        case pf8bit:
+            return entry(row[x]);
         case pf16bit: {
             const int w = row[2 * x] | (row[2 * x + 1] << 8);
             return RGBColor(((w >> 11) & 31) * 255 / 31, ((w >> 5) & 63) * 255 / 63,
@@ -185,9 +212,11 @@ TColor TBitmap::Pixel(int x, int y) const {
             return RGBColor(((w >> 10) & 31) * 255 / 31, ((w >> 5) & 31) * 255 / 31,
                             (w & 31) * 255 / 31);
         }
-        case pf32bit: return RGBColor(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+        case pf32bit:
+            return RGBColor(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
         case pfDevice:
-        case pf24bit: return RGBColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        case pf24bit:
+            return RGBColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     }
     return clBlack;
 }
@@ -210,7 +239,9 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
                                               ((nearestEntry(palette_, color) & 15) << shift));
             break;
         }
-        case pf8bit: row[x] = static_cast<uint8_t>(nearestEntry(palette_, color)); break;
+        case pf8bit:
+            row[x] = static_cast<uint8_t>(nearestEntry(palette_, color));
+            break;
         case pf16bit: {
             const int w = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
             row[2 * x] = static_cast<uint8_t>(w);

@@ -12,7 +12,17 @@
 namespace glimmo {
 
 // Ordinals matter: codecs map them to bits per pixel by position.
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum TPixelFormat {
+    pfDevice,
+    pf1bit,
+    pf4bit,
+    pf8bit,
+    pf15bit,
+    pf16bit,
+    pf24bit,
+    pf32bit,
+    pfCustom
+};
 
 enum TTransparentMode { tmAuto, tmFixed };
 
@@ -26,10 +36,14 @@ struct TForOverwrite {};
 inline constexpr TForOverwrite ForOverwrite{};
 
 class TBitmap : public TGraphic {
-public:
+  public:
     TBitmap() = default;
     TBitmap(int width, int height, TPixelFormat format);
     TBitmap(int width, int height, TPixelFormat format, TForOverwrite);
+    // A bitmap over ready pixel memory, rows laid out as ByteSize says (a screen grab
+    // that landed in memory lent by the window system). EInvalidGraphicOperation when
+    // Pixels is smaller than that.
+    TBitmap(int width, int height, TPixelFormat format, TPixelBuffer pixels);
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
 
@@ -51,6 +65,9 @@ public:
     uint8_t* ScanLine(int y);
     const uint8_t* ScanLine(int y) const;
     int BytesPerLine() const { return stride_; }
+    // The bytes of a bitmap of this size and format, and its row length in Stride.
+    // EInvalidGraphicOperation for a negative size, EOutOfResources for one too large.
+    static uint64_t ByteSize(int width, int height, TPixelFormat format, int* stride = nullptr);
     uint8_t* Bits() { return pixels_.data(); }
     const uint8_t* Bits() const { return pixels_.data(); }
 
@@ -76,12 +93,12 @@ public:
     void LoadFromStream(TStream& stream) override;
     void SaveToStream(TStream& stream) override;
 
-protected:
+  protected:
     void AssignTo(TPersistent& dest) const override;
 
-private:
-    void reallocate(int width, int height, TPixelFormat format,
-                    TPageFill fill = TPageFill::Zero);
+  private:
+    void reallocate(int width, int height, TPixelFormat format, TPageFill fill = TPageFill::Zero);
+    void adopt(int width, int height, TPixelFormat format, TPixelBuffer pixels);
 
     int width_ = 0;
     int height_ = 0;

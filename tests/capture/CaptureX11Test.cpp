@@ -10,6 +10,7 @@
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/WindowSystem.h"
+#include "platform/XcbShmPool.h"
 #include "settings/Data.h"
 
 namespace glimmo {
@@ -55,6 +56,29 @@ TEST_F(CaptureX11, FullScreenGrabHoldsTheKnownPixels) {
     EXPECT_EQ(bitmap->Pixel(client.Left + 5, client.Top + 5), Red);
     EXPECT_EQ(bitmap->Pixel(client.Left + 15, client.Top + 25), Green);
     EXPECT_EQ(bitmap->Pixel(client.Right - 1, client.Bottom - 1), Red);
+}
+
+// Grabs land in shared blocks that become the bitmaps' memory: a later grab must never
+// write into a picture still held, also beyond the number of blocks lent out at once.
+TEST_F(CaptureX11, HeldGrabsKeepTheirPixelsWhileTheScreenChanges) {
+    const TRect client = windows_->ClientRect(red_);
+    std::vector<std::unique_ptr<TBitmap>> held;
+    for (size_t i = 0; i < TShmPool::MaximumLent + 2; ++i) held.push_back(GrabWindow(false, false));
+    windows_.reset();
+    std::unique_ptr<TBitmap> after;
+    for (int tries = 0; tries < 100; ++tries) {  // until the window is gone from the screen
+        Settle(20);
+        after = GrabWindow(false, false);
+        if (after->Pixel(client.Left + 5, client.Top + 5) != Red) break;
+    }
+    EXPECT_NE(after->Pixel(client.Left + 5, client.Top + 5), Red);
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i]->Pixel(client.Left + 5, client.Top + 5), Red) << "grab " << i;
+        EXPECT_EQ(held[i]->Pixel(client.Left + 15, client.Top + 25), Green) << "grab " << i;
+    }
+    const TBitmap copy(*held.front());
+    held.clear();
+    EXPECT_EQ(copy.Pixel(client.Left + 5, client.Top + 5), Red);
 }
 
 TEST_F(CaptureX11, ActiveWindowIsItsFrameRectangle) {
