@@ -8,6 +8,7 @@
 // not depend on the running error, the scan, and the output bytes of black and white.
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "dib/GmDIBConvert.h"
@@ -175,18 +176,28 @@ void scanColor(const uint8_t* colors, const TRowBuffers& rows, int16_t* errors, 
     }
 }
 
-// Runs the serpentine scan; ScanRow(colors, rows, leftToRight, out) scans one prepared
-// row and writes the whole result row Out.
-template <int Bits, class ScanRow>
-void diffuse(const TDIBRecord& source, TDIBRecord& result, ScanRow scanRow) {
-    TRowBuffers rows(source.Width());
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        rows.Previous.swap(rows.Current);
-        const bool leftToRight = (y & 1) == 0;
-        const uint8_t* colors = rowColors<Bits>(source, y, rows.Colors);
-        prepareRow(colors, leftToRight, rows);
-        scanRow(colors, rows, leftToRight, result.Row(y));
-    }
+// Runs the serpentine scan into a new BitCount-bit result; ScanRow(colors, rows, step,
+// out) scans one prepared row in direction Step (a compile-time 1 or -1) and writes the
+// whole result row Out, padding included.
+template <class ScanRow>
+TDIBRecord diffuse(const TDIBRecord& source, const TConvertContext& context, int bitCount,
+                   ScanRow scanRow) {
+    TDIBRecord result = NewResultRecord(source, bitCount, context.UseFMO, TPageFill::Overwrite);
+    WithBits(source.Header.biBitCount, [&](auto bits) {
+        TRowBuffers rows(source.Width());
+        for (int32_t y = 0; y < source.Height(); ++y) {
+            rows.Previous.swap(rows.Current);
+            const bool leftToRight = (y & 1) == 0;
+            const uint8_t* colors = rowColors<bits()>(source, y, rows.Colors);
+            prepareRow(colors, leftToRight, rows);
+            if (leftToRight)
+                scanRow(colors, rows, std::integral_constant<int, 1>{}, result.Row(y));
+            else
+                scanRow(colors, rows, std::integral_constant<int, -1>{}, result.Row(y));
+        }
+    });
+    result.Colors = {};
+    return result;
 }
 
 }  // namespace
@@ -194,22 +205,13 @@ void diffuse(const TDIBRecord& source, TDIBRecord& result, ScanRow scanRow) {
 TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfToneBW: Invalid DIB Format",
                "ConvertToHalfToneBW: Invalid Bit Count");
-    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO, TPageFill::Overwrite);
     const int32_t width = source.Width();
-    const size_t stride = result.Stride();
-    WithBits(source.Header.biBitCount, [&](auto bits) {
-        diffuse<bits()>(
-            source, result,
-            [&](const uint8_t* colors, TRowBuffers& rows, bool leftToRight, uint8_t* out) {
-                int16_t* errors = rows.Current.data();
-                if (leftToRight)
-                    scanBlackWhite<1>(colors, rows, errors, rows.White.data(), width);
-                else
-                    scanBlackWhite<-1>(colors, rows, errors, rows.White.data(), width);
-                packBits(rows.White.data(), width, out, stride);
-            });
-    });
-    result.Colors = {};
+    const size_t stride = DIBStride(width, 1);
+    TDIBRecord result = diffuse(
+        source, context, 1, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
+            scanBlackWhite<step()>(colors, rows, rows.Current.data(), rows.White.data(), width);
+            packBits(rows.White.data(), width, out, stride);
+        });
     SetBlackWhiteColors(result);
     return result;
 }
@@ -217,22 +219,13 @@ TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& 
 TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfTone: Invalid DIB Format",
                "ConvertToHalfTone: Invalid Bit Count");
-    TDIBRecord result = NewResultRecord(source, 8, context.UseFMO, TPageFill::Overwrite);
     const int32_t width = source.Width();
-    const size_t stride = result.Stride();
-    WithBits(source.Header.biBitCount, [&](auto bits) {
-        diffuse<bits()>(
-            source, result,
-            [&](const uint8_t* colors, TRowBuffers& rows, bool leftToRight, uint8_t* out) {
-                int16_t* errors = rows.Current.data();
-                if (leftToRight)
-                    scanColor<1>(colors, rows, errors, out, width);
-                else
-                    scanColor<-1>(colors, rows, errors, out, width);
-                std::memset(out + width, 0, stride - static_cast<size_t>(width));
-            });
-    });
-    result.Colors = {};
+    const size_t stride = DIBStride(width, 8);
+    TDIBRecord result = diffuse(
+        source, context, 8, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
+            scanColor<step()>(colors, rows, rows.Current.data(), out, width);
+            std::memset(out + width, 0, stride - static_cast<size_t>(width));
+        });
     result.Header.biClrUsed = HalftonePaletteSize;
     for (int i = 0; i < HalftonePaletteSize; ++i) result.Colors[i] = HalftoneColor(i);
     return result;
