@@ -25,8 +25,10 @@ size_t roundToPages(size_t size) {
 }  // namespace
 
 TPageCache& TPageCache::Instance() {
-    static TPageCache cache;
-    return cache;
+    // Never destroyed: pictures held by other static objects may be released after the
+    // end of main, and the system takes the kept blocks back at exit anyway.
+    static TPageCache* const cache = new TPageCache;
+    return *cache;
 }
 
 TPageBlock TPageCache::Take(size_t size, TPageKind kind, TPageFill fill) {
