@@ -226,8 +226,13 @@ TEST(CaptureX11SixteenBit, ScreenIsGrabbedInFiveSixFive) {
     });
     auto before =
         SetWindowSystem(server.OnThisDisplay([] { return std::make_unique<TXcbWindowSystem>(); }));
-    const auto bitmap = GrabWindow(false, false);
-    SetWindowSystem(std::move(before));
+    const auto first = GrabWindow(false, false);
+    // The second grab of a connection lands in a block the pool lends to the bitmap; the
+    // bitmap outlives the window system and its connection, and must still be readable.
+    auto bitmap = GrabWindow(false, false);
+    SetWindowSystem(std::move(before)).reset();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Pixel(105, 105), Red);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->PixelFormat(), pf16bit);
     EXPECT_EQ(bitmap->Width(), 1280);
@@ -236,6 +241,7 @@ TEST(CaptureX11SixteenBit, ScreenIsGrabbedInFiveSixFive) {
     EXPECT_EQ(bitmap->Pixel(115, 125), Green);
     EXPECT_EQ(bitmap->Pixel(29, 29), Blue);
     EXPECT_EQ(bitmap->Pixel(30, 30), clBlack);
+    bitmap.reset();  // gives its block back with nobody left to take it
 }
 
 }  // namespace
