@@ -1,6 +1,7 @@
 #include "toolkit/Graphic.h"
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/SafeFileStream.h"
 #include "toolkit/Streams.h"
 
 namespace glimmo {
@@ -34,8 +35,9 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& fileName) {
-    TFileStream stream(fileName, fmCreate);
+    TSafeFileStream stream(fileName);
     SaveToStream(stream);
+    stream.Commit();
 }
 
 void TGraphic::Changed() {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/SafeFileStream.h"
 
 namespace glimmo {
 
@@ -48,7 +49,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 // --- TFileStream ---
 
-TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : fileName_(fileName) {
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleStream(fileName) {
     if (mode == fmCreate) {
         fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd_ < 0)
@@ -67,7 +68,9 @@ TFileStream::~TFileStream() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+// --- THandleStream ---
+
+int64_t THandleStream::Read(void* buffer, int64_t count) {
     int64_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(fd_, static_cast<uint8_t*>(buffer) + done,
@@ -79,7 +82,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     return done;
 }
 
-int64_t TFileStream::Write(const void* buffer, int64_t count) {
+int64_t THandleStream::Write(const void* buffer, int64_t count) {
     int64_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(fd_, static_cast<const uint8_t*>(buffer) + done,
@@ -91,7 +94,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
     return done;
 }
 
-int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                           : SEEK_END;
@@ -100,7 +103,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     return result;
 }
 
-void TFileStream::SetSize(int64_t newSize) {
+void THandleStream::SetSize(int64_t newSize) {
     if (::ftruncate(fd_, newSize) != 0) throw EStreamError("Stream size error: " + fileName_);
     if (Position() > newSize) SetPosition(newSize);
 }
@@ -170,8 +173,9 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& fileName) const {
-    TFileStream file(fileName, fmCreate);
+    TSafeFileStream file(fileName);
     SaveToStream(file);
+    file.Commit();
 }
 
 }  // namespace glimmo

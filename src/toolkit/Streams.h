@@ -41,21 +41,27 @@ inline constexpr uint16_t fmOpenRead = 0x0000;
 inline constexpr uint16_t fmOpenWrite = 0x0001;
 inline constexpr uint16_t fmOpenReadWrite = 0x0002;
 
-class TFileStream : public TStream {
+// A stream over an open POSIX file; FileName names it in error messages.
+class THandleStream : public TStream {
 public:
-    // Raises EFCreateError or EFOpenError with the file name and the system's reason.
-    TFileStream(const std::string& fileName, uint16_t mode);
-    ~TFileStream() override;
-
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t newSize) override;
     const std::string& FileName() const { return fileName_; }
 
-private:
+protected:
+    explicit THandleStream(const std::string& fileName) : fileName_(fileName) {}
+
     std::string fileName_;
     int fd_ = -1;
+};
+
+class TFileStream : public THandleStream {
+public:
+    // Raises EFCreateError or EFOpenError with the file name and the system's reason.
+    TFileStream(const std::string& fileName, uint16_t mode);
+    ~TFileStream() override;
 };
 
 class TMemoryStream : public TStream {
