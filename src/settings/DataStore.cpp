@@ -1,6 +1,7 @@
 #include "settings/DataStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -62,6 +63,25 @@ void writeInto(const QString& file, const QString& section, const ValueList& val
     if (store.status() != QSettings::NoError) failWrite("cannot write " + file);
 }
 
+// A settings file kept elsewhere through a link (dotfiles under version control) is
+// replaced where it really lives, so the link stays a link.
+QString resolveLinks(const QString& path) {
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink() && hops < 32; ++hops) info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// The replacement gets the mode of the file it replaces; a first file the usual mode.
+void copyMode(const QString& from, const QString& to) {
+    if (QFile::exists(from)) {
+        QFile::setPermissions(to, QFile::permissions(from));
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(to).constData(), 0666 & ~mask);
+}
+
 }  // namespace
 
 std::unique_ptr<QSettings> OpenStoreForReading() {
@@ -77,12 +97,13 @@ std::optional<QString> ReadText(QSettings& store, const QString& section, const 
 }
 
 void WriteValuesAtomically(const QString& section, const ValueList& values) {
-    const QString path = SettingsFilePath();
+    const QString path = resolveLinks(SettingsFilePath());
     if (!QDir().mkpath(QFileInfo(path).path()))
         failWrite("cannot create " + QFileInfo(path).path());
     const QString temporary = makeTemporaryCopy(path);
     try {
         writeInto(temporary, section, values);
+        copyMode(path, temporary);
         if (!flushToDisk(temporary)) failWrite("cannot flush " + temporary);
         if (std::rename(QFile::encodeName(temporary).constData(),
                         QFile::encodeName(path).constData()) != 0)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "settings/ConfigFolder.h"
@@ -119,6 +120,32 @@ TEST_F(SettingsStore, FailedSaveRaisesAndLeavesNoTemporaryFile) {
     EXPECT_THROW(SaveSettings(), EWriteError);
     const QStringList left = QDir(config.path() + "/Tavari").entryList(QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(',').toStdString();
+}
+
+// People keep their settings in version-controlled dotfiles through a link: a save writes
+// through the link and keeps the file's mode.
+TEST_F(SettingsStore, SaveWritesThroughALinkAndKeepsTheMode) {
+    const QString dotfiles = config.path() + "/dotfiles";
+    ASSERT_TRUE(QDir().mkpath(dotfiles) && QDir().mkpath(config.path() + "/Tavari"));
+    const QString target = dotfiles + "/Glimmo.conf";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Glimmo]\nWait=1234\n");
+    }
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(target, mode));
+    ASSERT_TRUE(QFile::link(target, SettingsFilePath()));
+
+    (void)LoadSettings();
+    EXPECT_EQ(Settings.Wait, 1234);
+    Settings.Wait = 4321;
+    SaveSettings();
+
+    EXPECT_TRUE(QFileInfo(SettingsFilePath()).isSymLink());
+    EXPECT_EQ(QSettings(target, QSettings::IniFormat).value("Glimmo/Wait").toString(), "4321");
+    EXPECT_EQ(QFile::permissions(target) & 0xF0FF, mode & 0xF0FF);  // owner, group, others
+    EXPECT_TRUE(QDir(dotfiles).entryList(QDir::Files) == QStringList{"Glimmo.conf"});
 }
 
 }  // namespace
