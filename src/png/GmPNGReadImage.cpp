@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "png/GmPNGReadStream.h"
 #include "png/SFunc.h"
 #include "toolkit/CheckedMath.h"
@@ -107,19 +109,39 @@ void TGmPNGReadStream::readImageData() {
 
 int32_t TGmPNGReadStream::nextImageData(uint8_t* data, int32_t capacity) {
     while (chunkRemaining_ == 0) {
-        ReadBE32();  // the CRC of the chunk used up
+        checkImageDataCrc();
         const uint32_t length = ReadBE32();
         char type[4] = {};
         ReadBytes(type, 4);
         if (AtEnd() || Stopped() || std::memcmp(type, "IDAT", 4) != 0 || length > 0x7FFFFFFF)
             return -1;
         chunkRemaining_ = length;
+        chunkCrc_ = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
     }
     const auto count = static_cast<int32_t>(std::min<uint32_t>(chunkRemaining_, capacity));
-    ReadBytes(data, count);
+    readImageBytes(data, count);
     if (AtEnd() || Stopped()) return -1;
-    chunkRemaining_ -= static_cast<uint32_t>(count);
     return count;
+}
+
+void TGmPNGReadStream::readImageBytes(uint8_t* data, int32_t count) {
+    ReadBytes(data, count);
+    chunkCrc_ = crc32_z(chunkCrc_, data, static_cast<size_t>(count));
+    chunkRemaining_ -= static_cast<uint32_t>(count);
+}
+
+void TGmPNGReadStream::skipImageData() {
+    // Read rather than skipped: the chunk's CRC covers these bytes too.
+    std::vector<uint8_t> buffer(std::min<uint32_t>(chunkRemaining_, 65536));
+    while (chunkRemaining_ > 0 && !AtEnd() && !Stopped())
+        readImageBytes(buffer.data(),
+                       static_cast<int32_t>(std::min<size_t>(chunkRemaining_, buffer.size())));
+}
+
+void TGmPNGReadStream::checkImageDataCrc() {
+    const uint32_t stored = ReadBE32();
+    if (!AtEnd() && !Stopped() && stored != static_cast<uint32_t>(chunkCrc_))
+        throw EGmPNG("PNG LoadStream: CRC error in IDAT chunk");
 }
 
 void TGmPNGReadStream::readPass(const TAdam7Pass& pass, int32_t& rowNumber,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+
+#include <zlib.h>
 
 #include "png/SFunc.h"
 
@@ -52,8 +55,17 @@ void TGmPNGReadStream::Decode() {
             throw EGmPNG("PNG LoadStream: Not PNG Format");
     }
     while (!AtEnd() && !Stopped() && !(flags_ & cfEnd)) readChunk();
+    // Without its image data the file holds no picture, and taking an empty one over would
+    // lose the picture the object held.
+    if (!Stopped() && !(flags_ & cfImageDone)) throw EGmPNG("PNG LoadStream: No image data");
     finishTransparency();
     EndProgress();
+}
+
+bool TGmPNGReadStream::isReadChunk(const std::string& name) {
+    static const char* const names[] = {"IHDR", "PLTE", "IEND", "tRNS", "bKGD", "tEXt", "iTXt",
+                                        "tpNG", "tIME", "pHYs", "gAMA", "cHRM", "gIFg", "sBIT"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 void TGmPNGReadStream::readChunk() {
@@ -64,6 +76,40 @@ void TGmPNGReadStream::readChunk() {
     if (length > MaxChunkLength) throw EGmPNG("PNG LoadStream: Chunk length out of range");
     chunkRemaining_ = length;
     const std::string name(type);
+    if (name == "IDAT") {
+        chunkCrc_ = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+        readImageData();
+        skipImageData();
+        checkImageDataCrc();
+    } else if (!isReadChunk(name)) {
+        Skip(chunkRemaining_);  // not read, so its CRC does not matter
+        ReadBE32();
+    } else if (loadChunk(type)) {
+        dispatchChunk(name);
+    }
+    chunkRemaining_ = 0;
+    chunkData_.clear();
+    if (!(flags_ & cfImageDone)) StepProgress(Position());
+}
+
+bool TGmPNGReadStream::loadChunk(const char* type) {
+    if (chunkRemaining_ > Remaining()) {
+        Skip(chunkRemaining_);  // the stream ends inside the chunk
+        return false;
+    }
+    chunkData_.resize(chunkRemaining_);
+    if (!chunkData_.empty()) ReadBytes(chunkData_.data(), chunkRemaining_);
+    const uint32_t stored = ReadBE32();
+    if (AtEnd()) return false;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32_z(crc, chunkData_.data(), chunkData_.size());
+    if (stored == static_cast<uint32_t>(crc)) return true;
+    // Bit 5 of the first letter marks a chunk the picture can do without: it is left out.
+    if (type[0] & 0x20) return false;
+    throw EGmPNG(std::string("PNG LoadStream: CRC error in ") + type + " chunk");
+}
+
+void TGmPNGReadStream::dispatchChunk(const std::string& name) {
     if (name == "IHDR")
         readHeader();
     else if (name == "PLTE")
@@ -78,34 +124,23 @@ void TGmPNGReadStream::readChunk() {
         readInternationalText();
     else if (name == "tpNG")
         readPrivate();
-    else if (name == "IDAT")
-        readImageData();
     else if (name == "IEND")
         flags_ |= cfEnd;
     else
-        readSmallChunk(type);
-    if (chunkRemaining_ > 0) Skip(chunkRemaining_);
-    chunkRemaining_ = 0;
-    ReadBE32();  // the CRC, read and not checked
-    if (!(flags_ & cfImageDone)) StepProgress(Position());
+        readSmallChunk(name);
 }
 
 std::vector<uint8_t> TGmPNGReadStream::readChunkData(uint32_t maxBytes) {
     const uint32_t count = std::min(chunkRemaining_, maxBytes);
-    if (count == 0 || count > Remaining()) return {};
-    std::vector<uint8_t> data(count);
-    ReadBytes(data.data(), count);
+    const auto at = chunkData_.end() - chunkRemaining_;
     chunkRemaining_ -= count;
-    return data;
+    return {at, at + count};
 }
 
 void TGmPNGReadStream::readHeader() {
     if (flags_ & cfHeader) throw EGmPNG("Read Header(PNG): appear two IHDR");
     const std::vector<uint8_t> data = readChunkData(13);
-    if (data.size() < 13) {
-        if (AtEnd() || data.size() == 0) return;
-        throw EGmPNG("Read Header(PNG): Error IHDR");
-    }
+    if (data.size() < 13) throw EGmPNG("Read Header(PNG): Error IHDR");
     const uint32_t width = be32(&data[0]), height = be32(&data[4]);
     checkHeaderValues(width, height, data[9], data[10], data[11], data[12]);
     ImageWidth = static_cast<int32_t>(width);
@@ -134,8 +169,13 @@ void TGmPNGReadStream::checkHeaderValues(uint32_t width, uint32_t height, int co
 }
 
 void TGmPNGReadStream::readPalette() {
-    if (!inPlace() || (flags_ & cfPalette) || (colorKind_ != 2 && colorKind_ != 3)) return;
+    if (colorKind_ != 2 && colorKind_ != 3) return;
+    // A second palette would leave it open which one the indices mean; an empty one has
+    // no colour for any index.
+    if (flags_ & cfPalette) throw EGmPNG("Read Header(PNG): appear two PLTE");
+    if (!inPlace()) return;
     const std::vector<uint8_t> data = readChunkData(768);
+    if (data.size() < 3) throw EGmPNG("Read Header(PNG): Empty PLTE");
     uint8_t* quads = PaletteBuffer();
     PaletteCount = static_cast<int32_t>(data.size() / 3);
     for (int32_t i = 0; i < PaletteCount; ++i) {
@@ -190,8 +230,7 @@ void TGmPNGReadStream::readBackground() {
     if (color != -1) background_ = color;
 }
 
-void TGmPNGReadStream::readSmallChunk(const char* type) {
-    const std::string name(type);
+void TGmPNGReadStream::readSmallChunk(const std::string& name) {
     const uint32_t length = chunkRemaining_;
     if (name == "tIME" && length == 7 && TimeRecord) {
         const auto d = readChunkData(7);

@@ -62,9 +62,16 @@ class TGmPNGReadStream : public TGmCustomGraphicReadStream {
 
     void reset();
     void readChunk();
+    // The chunks whose contents the reader uses; every other chunk is skipped unread.
+    static bool isReadChunk(const std::string& name);
+    // Reads the whole chunk and its CRC into chunkData_. False when the stream ends first or
+    // an ancillary chunk's CRC is wrong (the chunk is then ignored); a wrong CRC of a
+    // critical chunk raises EGmPNG.
+    bool loadChunk(const char* type);
+    void dispatchChunk(const std::string& name);
     bool inPlace() const { return (flags_ & cfHeader) && !(flags_ & cfImageDone); }
     bool beforePalette() const { return inPlace() && !(flags_ & cfPalette); }
-    // The rest of the current chunk, up to MaxBytes; empty when the stream cannot hold it.
+    // The next bytes of the loaded chunk, up to MaxBytes.
     std::vector<uint8_t> readChunkData(uint32_t maxBytes);
     void readHeader();
     void checkHeaderValues(uint32_t width, uint32_t height, int colorType, int compression,
@@ -73,7 +80,7 @@ class TGmPNGReadStream : public TGmCustomGraphicReadStream {
     void readTransparency();
     void readBackground();
     TColor readSampleColor(const std::vector<uint8_t>& data) const;
-    void readSmallChunk(const char* type);
+    void readSmallChunk(const std::string& name);
     void readText();
     void readInternationalText();
     void appendComment(const std::string& text);
@@ -82,6 +89,9 @@ class TGmPNGReadStream : public TGmCustomGraphicReadStream {
     void setUpFormat();
     void checkImageDataSize() const;
     int32_t nextImageData(uint8_t* data, int32_t capacity);
+    void readImageBytes(uint8_t* data, int32_t count);
+    void skipImageData();
+    void checkImageDataCrc();
     void readPass(const TAdam7Pass& pass, int32_t& rowNumber, const std::string& key);
     void placeRow(const uint8_t* row, const TAdam7Pass& pass, int32_t y);
     void placeIndexRow(const uint8_t* row, const TAdam7Pass& pass, uint8_t* target) const;
@@ -94,6 +104,8 @@ class TGmPNGReadStream : public TGmCustomGraphicReadStream {
 
     uint32_t flags_ = 0;
     uint32_t chunkRemaining_ = 0;
+    std::vector<uint8_t> chunkData_;
+    unsigned long chunkCrc_ = 0;
     int32_t fileBitDepth_ = 0;
     int32_t colorKind_ = -1;
     bool hasAlpha_ = false;

@@ -129,13 +129,55 @@ TEST(PngReader, CommentsFromTextChunks) {
     EXPECT_EQ(result.png.CommentText, "a\r\n\r\n\xC3\xA9\r\n\r\n\xE6\x97\xA5\r\n");
 }
 
-TEST(PngReader, BadCrcIsReadNormally) {
-    auto png = BuildPng(palettePicture({}));
-    png[8 + 8 + 13] ^= 0xFF;  // the IHDR CRC
-    Loaded result;
-    load(result, png);
-    EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.png.Width(), 2);
+// Chunk index in palettePicture({...tRNS...}): 0 IHDR, 1 PLTE, 2 tRNS, 3 IDAT, 4 IEND.
+std::vector<uint8_t> withBadCrc(std::vector<uint8_t> png, int chunkIndex) {
+    size_t at = 8;
+    for (int i = 0; i < chunkIndex; ++i) at += 12 + (size_t{png[at + 2]} << 8 | png[at + 3]);
+    const size_t length = size_t{png[at + 2]} << 8 | png[at + 3];
+    png[at + 8 + length] ^= 0x01;
+    return png;
+}
+
+TEST(PngReader, ACriticalChunkWithABadCrcIsRefusedAnAncillaryOneLeftOut) {
+    const auto sound = BuildPng(palettePicture(Bytes({255, 255, 255, 255, 0})));
+    const char* critical[] = {"IHDR", "PLTE", "", "IDAT", "IEND"};
+    for (int i : {0, 1, 3, 4}) {
+        Loaded result;
+        load(result, withBadCrc(sound, i));
+        EXPECT_EQ(result.error,
+                  std::string("PNG LoadStream: CRC error in ") + critical[i] + " chunk");
+        EXPECT_TRUE(result.png.Empty());
+    }
+    Loaded ancillary;
+    load(ancillary, withBadCrc(sound, 2));
+    EXPECT_EQ(ancillary.error, "");
+    EXPECT_EQ(ancillary.png.Width(), 2);
+    EXPECT_EQ(ancillary.png.TransparentColor(), -1);  // the damaged tRNS is not used
+    EXPECT_FALSE(ancillary.png.Image->Transparent());
+}
+
+TEST(PngReader, AnEmptyOrSecondPaletteIsRefused) {
+    const auto rows = compressed(Bytes({0, 1, 0, 0, 1, 0}));
+    const auto palette = Bytes({0, 0, 0, 255, 0, 0});
+    struct Case {
+        std::vector<Chunk> chunks;
+        const char* message;
+    } cases[] = {
+        {{{"IHDR", header(2, 2, 8, 3)}, {"PLTE", {}}, {"PLTE", palette}, {"IDAT", rows}},
+         "Read Header(PNG): Empty PLTE"},
+        {{{"IHDR", header(2, 2, 8, 3)}, {"PLTE", palette}, {"PLTE", palette}, {"IDAT", rows}},
+         "Read Header(PNG): appear two PLTE"},
+        {{{"IHDR", header(2, 2, 8, 2)}, {"PLTE", Bytes({1, 2})}, {"IDAT", rows}},
+         "Read Header(PNG): Empty PLTE"},
+        {{{"IHDR", header(2, 2, 8, 3)}}, "PNG LoadStream: No image data"},
+        {{{"IHDR", header(2, 2, 8, 3)}, {"PLTE", palette}, {"IEND", {}}},
+         "PNG LoadStream: No image data"},
+    };
+    for (const Case& c : cases) {
+        Loaded result;
+        load(result, BuildPng(c.chunks));
+        EXPECT_EQ(result.error, c.message);
+    }
 }
 
 TEST(PngReader, HugeClaimsAreRefusedQuicklyAndLeaveThePictureAlone) {

@@ -1,10 +1,11 @@
 // PngSuite conformance: every valid file decodes to the pixels Qt's PNG reader gives
-// (after the bitmap format conversions of the reader); the corrupt x files end in EGmPNG
-// or a short picture, never a crash.
+// (after the bitmap format conversions of the reader); each corrupt x file ends in EGmPNG
+// with the message that names its fault.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "PngTestSupport.h"
 #include "png/GmPNG.h"
@@ -24,6 +25,24 @@ std::vector<std::string> suiteFiles() {
 
 class PngSuite : public testing::TestWithParam<std::string> {};
 
+// No careful decoder accepts any of these: each breaks a rule the picture depends on.
+const std::map<std::string, std::string> CorruptFiles = {
+    {"xc1n0g08.png", "Read Header(PNG): Error ColorType"},  // colour type 1
+    {"xc9n2c08.png", "Read Header(PNG): Error ColorType"},  // colour type 9
+    {"xcrn0g04.png", "PNG LoadStream: Not PNG Format"},     // CR LF turned into CR CR LF
+    {"xcsn0g01.png", "PNG LoadStream: CRC error in IDAT chunk"},
+    {"xd0n2c08.png", "Read Header(PNG): Error BitDepth"},  // bit depth 0
+    {"xd3n2c08.png", "Read Header(PNG): Error BitDepth"},  // bit depth 3
+    {"xd9n2c08.png", "Read Header(PNG): Error BitDepth"},  // bit depth 99
+    {"xdtn0g01.png", "PNG LoadStream: No image data"},     // no IDAT at all
+    {"xhdn0g08.png", "PNG LoadStream: CRC error in IHDR chunk"},
+    {"xlfn0g04.png", "PNG LoadStream: Not PNG Format"},  // CR LF turned into LF
+    {"xs1n0g01.png", "PNG LoadStream: Not PNG Format"},  // signature bytes damaged
+    {"xs2n0g01.png", "PNG LoadStream: Not PNG Format"},
+    {"xs4n0g01.png", "PNG LoadStream: Not PNG Format"},
+    {"xs7n0g01.png", "PNG LoadStream: Not PNG Format"},
+};
+
 bool near(int a, int b, int tolerance) {
     return std::abs(a - b) <= tolerance;
 }
@@ -35,10 +54,14 @@ TEST_P(PngSuite, DecodesLikeQt) {
     TMemoryStream& stream = *streamPtr;
     TGmPNG png;
     if (name[0] == 'x') {
+        ASSERT_EQ(CorruptFiles.count(name), 1u) << "a corrupt file without an expectation";
+        std::string error;
         try {
             png.LoadFromStream(stream);
-        } catch (const EGmPNG&) {
+        } catch (const EGmPNG& e) {
+            error = e.what();
         }
+        EXPECT_EQ(error, CorruptFiles.at(name));
         return;
     }
     ASSERT_NO_THROW(png.LoadFromStream(stream));
