@@ -13,9 +13,15 @@
 
 namespace glimmo {
 
+// Set by the replay program: saved inputs are run whatever the size of their picture.
+inline bool& ExerciseAnySize() {
+    static bool anySize = false;
+    return anySize;
+}
+
 inline void ExerciseDIB(TGmDIB& dib, const uint8_t* data, size_t size) {
     // Large pictures are legal but only slow the search down.
-    if (static_cast<int64_t>(dib.Width()) * dib.Height() > (1 << 16)) return;
+    if (!ExerciseAnySize() && static_cast<int64_t>(dib.Width()) * dib.Height() > (1 << 16)) return;
     const uint8_t options = size ? data[size - 1] : 0;
     try {
         TBitmap bitmap;

@@ -1,5 +1,6 @@
 // Runs the PNG fuzz target once on every file named on the command line (or found in the
-// folders named), so saved crashers stay fixed under the ordinary test run.
+// folders named), so saved crashers stay fixed under the ordinary test run. A missing
+// file or folder, or a run that finds no input, fails.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
+        if (!std::filesystem::exists(path)) {
+            std::fprintf(stderr, "%s does not exist\n", argv[i]);
+            return 1;
+        }
         if (!std::filesystem::is_directory(path)) {
             replay(path);
             ++count;
@@ -36,5 +41,6 @@ int main(int argc, char** argv) {
             }
     }
     std::printf("%d inputs replayed\n", count);
-    return 0;
+    if (count == 0) std::fprintf(stderr, "no input found\n");
+    return count > 0 ? 0 : 1;
 }

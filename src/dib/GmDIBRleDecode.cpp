@@ -1,10 +1,12 @@
 // RLE8 and RLE4 decoders. Every code is checked against the picture before it writes,
 // and the stream is never read past its end: a stream that stops early, even inside a
-// code, ends the picture there and leaves the rest of the pixels 0.
+// code, ends the picture there and leaves the rest of the pixels 0. A stream far too short
+// for its picture is refused before the picture's memory is taken.
 #include <cstring>
 
 #include "dib/GmDIBConvert.h"
 #include "dib/GmDIBErrors.h"
+#include "dib/GmDIBLimits.h"
 
 namespace glimmo {
 namespace {
@@ -14,6 +16,7 @@ struct TRleMessages {
     const char* delta;     // delta past the row end or the last row
     const char* absolute;  // absolute run past the row end or at the last row
     const char* encoded;   // encoded run past the row end or at the last row
+    const char* tooShort;  // stream too short for the picture it claims
 };
 
 class TRleReader {
@@ -41,6 +44,8 @@ void putPixel(TDIBRecord& result, int bits, int32_t x, int32_t y, uint8_t value)
 // Width for the checks: RLE4 rows may run to the end of their last byte.
 TDIBRecord decode(const TDIBRecord& source, int bits, const TRleMessages& messages,
                   const TConvertContext& context) {
+    if (!RleStreamCoversPicture(source.Width(), source.Height(), source.Memory.Size()))
+        throw EGmDIBInvalidDIB(messages.tooShort);
     TDIBRecord result = NewResultRecord(source, bits, context.UseFMO);
     const int64_t width = bits == 8 ? source.Width() : (int64_t{source.Width()} + 1) / 2 * 2;
     const int64_t height = source.Height();
@@ -95,7 +100,8 @@ TDIBRecord Convert8BitRLETo8BitRGB(const TDIBRecord& source, const TConvertConte
                   "Convert8BitRLETo8BitRGB: Invalid Bitcount & Compression Combination");
     static const TRleMessages messages{
         "Convert8BitRLETo8BitRGB: Bad RLE Data 1", "Convert8BitRLETo8BitRGB: Bad RLE Data 2",
-        "Convert8BitRLETo8BitRGB: Bad RLE Data 3", "Convert8BitRLETo8BitRGB: Bad RLE Data 4"};
+        "Convert8BitRLETo8BitRGB: Bad RLE Data 3", "Convert8BitRLETo8BitRGB: Bad RLE Data 4",
+        "Convert8BitRLETo8BitRGB: RLE data too short for the picture size"};
     return decode(source, 8, messages, context);
 }
 
@@ -104,7 +110,8 @@ TDIBRecord Convert4BitRLETo4BitRGB(const TDIBRecord& source, const TConvertConte
                   "Convert4BitRLETo4BitRGB: Invalid Bitcount & Compression Combination");
     static const TRleMessages messages{
         "Convert4BitRLETo4BitRGB: Bad RLE Data 5", "Convert4BitRLETo4BitRGB: Bad RLE Data 6",
-        "Convert4BitRLETo4BitRGB: Bad RLE Data 7", "Convert4BitRLETo4BitRGB: Bad RLE Data 8"};
+        "Convert4BitRLETo4BitRGB: Bad RLE Data 7", "Convert4BitRLETo4BitRGB: Bad RLE Data 8",
+        "Convert4BitRLETo4BitRGB: RLE data too short for the picture size"};
     return decode(source, 4, messages, context);
 }
 

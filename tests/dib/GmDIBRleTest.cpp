@@ -3,6 +3,7 @@
 
 #include "DIBFixtures.h"
 #include "dib/GmDIBErrors.h"
+#include "dib/GmDIBLimits.h"
 
 namespace glimmo::test {
 namespace {
@@ -145,6 +146,56 @@ TEST(GmDIBRle, StreamsThatStopEarlyEndThePicture) {
         EXPECT_EQ(IndexAt(dib, 1, 1), 7);
         EXPECT_EQ(IndexAt(dib, 2, 1), 0);
         EXPECT_EQ(IndexAt(dib, 0, 0), 0);
+    }
+}
+
+// A few bytes may leave a picture blank only up to RleBlankPixels; beyond it the stream
+// must be long enough to have described the picture with runs. The refusal comes before
+// the picture's memory is taken, from a file and from a clipboard block alike.
+TEST(GmDIBRle, AStreamFarTooShortForItsPictureIsRefused) {
+    const std::vector<uint8_t> codes{2, 1, 0, 1};
+    struct Case {
+        int bits, width, height;
+        const char* message;  // empty: decodes blank
+    } cases[] = {
+        {8, 16384, 16384, "Convert8BitRLETo8BitRGB: RLE data too short for the picture size"},
+        {4, 16384, 16384, "Convert4BitRLETo4BitRGB: RLE data too short for the picture size"},
+        {8, 4097, 4096, "Convert8BitRLETo8BitRGB: RLE data too short for the picture size"},
+        {4, 4096, 4096, ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> file = rleFile(c.bits, c.width, c.height, codes);
+        auto block = std::make_shared<std::vector<uint8_t>>(file.begin() + 14, file.end());
+        TGmDIB fromFile, fromBlock;
+        LoadBytes(fromFile, file);
+        fromBlock.LoadFromClipboardFormat(CF_DIB, block, nullptr);
+        for (TGmDIB* dib : {&fromFile, &fromBlock}) {
+            std::string error;
+            try {
+                dib->SetPixelFormat(c.bits == 8 ? dib8Bit : dib4Bit);
+            } catch (const EGmDIBInvalidDIB& e) {
+                error = e.what();
+            }
+            EXPECT_EQ(error, c.message) << c.width;
+            if (*c.message) {
+                EXPECT_EQ(pixelArea(*dib), codes);  // the picture stays as it was
+            }
+        }
+    }
+}
+
+// The encoders write at most 255 pixels a code, so whatever they write decodes again, even
+// for a uniform picture above the blank allowance.
+TEST(GmDIBRle, LargeUniformPicturesRoundTripThroughTheEncoders) {
+    for (int bits : {8, 4}) {
+        TGmDIB dib;
+        MakeIndexed(dib, bits, {3, 3, 3}, 3000, 255 * 24);
+        dib.SetPixelFormat(bits == 8 ? dib8BitRLE : dib4BitRLE);
+        ASSERT_GT(uint64_t{255 * 24} * 3000, RleBlankPixels);
+        dib.SetPixelFormat(bits == 8 ? dib8Bit : dib4Bit);
+        EXPECT_EQ(IndexAt(dib, 2, 2999), 3);
+        EXPECT_EQ(IndexAt(dib, 3, 2999), 0);
+        EXPECT_EQ(IndexAt(dib, 2, 0), 0);
     }
 }
 
