@@ -33,7 +33,7 @@ QFont ApplicationFont() {
 
 void SetUpApplication(QApplication& application) {
     application.setApplicationName(QStringLiteral("Glimmo"));
-    application.setApplicationDisplayName(QStringLiteral("Glimmo"));
+    // No display name: Qt would append it to every window title (" — Glimmo").
     application.setOrganizationName(QStringLiteral("Tavari"));
     application.setWindowIcon(FrameIcon());
     application.setFont(ApplicationFont());

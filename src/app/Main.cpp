@@ -61,10 +61,28 @@ void TfrmMain::restorePlacement() {
 
 void TfrmMain::storePlacement() {
     Settings.WindowState = WindowStateOf(windowState());
-    Settings.Left = x();
-    Settings.Top = y();
-    Settings.Width = width();
-    Settings.Height = height();
+    // Maximized or minimized, the frame keeps the bounds it had before, so that the next
+    // start can restore them (a maximized frame's own corner may even read -1,-1).
+    const QRect bounds = isNormalState() || !normalBounds_.isValid() ? QRect(pos(), size())
+                                                                     : normalBounds_;
+    Settings.Left = bounds.x();
+    Settings.Top = bounds.y();
+    Settings.Width = bounds.width();
+    Settings.Height = bounds.height();
+}
+
+bool TfrmMain::isNormalState() const {
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isNormalState()) normalBounds_ = QRect(pos(), size());
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isNormalState()) normalBounds_ = QRect(pos(), size());
 }
 
 void TfrmMain::syncToggles() {
@@ -91,7 +109,10 @@ void TfrmMain::ForceForeground() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();  // until every window and the save have agreed
-    if (FormCloseQuery()) event->accept();
+    if (!FormCloseQuery()) return;
+    // The help window has no parent; left open it would keep the program running.
+    if (helpWindow_) helpWindow_->close();
+    event->accept();
 }
 
 bool TfrmMain::FormCloseQuery() {

@@ -83,6 +83,8 @@ class TfrmMain : public QMainWindow {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void FormCreate();
@@ -94,6 +96,7 @@ class TfrmMain : public QMainWindow {
     void setUpAboutDlg();
     void restorePlacement();
     void storePlacement();
+    bool isNormalState() const;
     void syncToggles();
     void subWindowActivated(QMdiSubWindow* window);
     void moveToFront(TfrmDisp* disp);
@@ -104,6 +107,7 @@ class TfrmMain : public QMainWindow {
     QPointer<THelpWindow> helpWindow_;
     bool updatePending_ = false;
     bool restoring_ = false;
+    QRect normalBounds_;  // the last bounds while neither maximized nor minimized
 };
 
 }  // namespace glimmo

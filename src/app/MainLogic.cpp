@@ -8,8 +8,8 @@ TPlacement PlacementFromSettings(const TSettings& settings) {
     TPlacement placement;
     for (const int32_t value : {settings.Left, settings.Top, settings.Width, settings.Height})
         if (value == -1) return placement;
-    if (settings.WindowState != wsMaximized)
-        placement.bounds = QRect(settings.Left, settings.Top, settings.Width, settings.Height);
+    // A maximized frame keeps its normal bounds too, for when it is restored.
+    placement.bounds = QRect(settings.Left, settings.Top, settings.Width, settings.Height);
     switch (settings.WindowState) {
         case wsMinimized:
             placement.state = Qt::WindowMinimized;

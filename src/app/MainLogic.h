@@ -19,7 +19,8 @@ struct TPlacement {
 // The designed bounds of the frame, in force when no placement is stored.
 inline constexpr QRect DesignedFrameBounds{249, 82, 760, 532};
 
-// Nothing is applied when any of the four bounds is -1; maximized ignores the bounds.
+// Nothing is applied when any of the four bounds is -1. The bounds are the normal
+// (restored) ones, also for a maximized frame.
 TPlacement PlacementFromSettings(const TSettings& settings);
 TWindowState WindowStateOf(Qt::WindowStates states);
 

@@ -1,11 +1,18 @@
 // Program start: the picture formats, the application object, then the frame, then the
 // event loop until the frame has closed.
+#include <cstdio>
+
 #include "app/Application.h"
 #include "app/Main.h"
 #include "dib/GmDIB.h"
+#include "platform/DisplayCheck.h"
 #include "png/GmPNG.h"
 
 int main(int argc, char** argv) {
+    if (const auto problem = glimmo::DisplayProblem()) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
     glimmo::RegisterGmDIB();
     glimmo::RegisterGmPNG();
     int result = 0;

@@ -23,7 +23,7 @@ TEST(Placement, FollowsTheStoredValues) {
     } cases[] = {
         {DefaultSettings(), std::nullopt, Qt::WindowNoState},
         {placed(10, 20, 300, 200, wsNormal), QRect(10, 20, 300, 200), Qt::WindowNoState},
-        {placed(10, 20, 300, 200, wsMaximized), std::nullopt, Qt::WindowMaximized},
+        {placed(10, 20, 300, 200, wsMaximized), QRect(10, 20, 300, 200), Qt::WindowMaximized},
         {placed(10, 20, 300, 200, wsMinimized), QRect(10, 20, 300, 200), Qt::WindowMinimized},
         {placed(10, -1, 300, 200, wsMaximized), std::nullopt, Qt::WindowNoState},
         {placed(10, 20, 300, -1, wsMinimized), std::nullopt, Qt::WindowNoState},

@@ -68,7 +68,7 @@ TEST_F(Frame, StoredPlacementIsRestored) {
     storeLines("Left=100\nTop=120\nWidth=640\nHeight=480\nWindowState=2\n");
     TfrmMain maximized;
     EXPECT_TRUE(maximized.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(maximized.pos(), QPoint(249, 82));
+    EXPECT_EQ(maximized.pos(), QPoint(100, 120));  // its normal place, for un-maximizing
 }
 
 TEST_F(Frame, UnreadableStoredValueIsReportedOnceAndTheFrameGoesOn) {

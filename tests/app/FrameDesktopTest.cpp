@@ -1,0 +1,87 @@
+// The frame toward the desktop: ending it ends the program, its placement survives a restart,
+// and the window manager shows its titles as they are.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QTest>
+
+#include "app/Application.h"
+
+#include "app/HelpWindow.h"
+#include "app/Main.h"
+#include "settings/ConfigFolder.h"
+#include "settings/Data.h"
+
+namespace glimmo {
+namespace {
+
+TEST(FrameDesktop, ClosingTheFrameClosesTheHelpWindow) {
+    test::ConfigFolder config;
+    Settings = TSettings{};
+    TfrmMain frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.mnuContentsClick();
+    ASSERT_TRUE(frame.HelpWindow()->isVisible());
+
+    ASSERT_TRUE(frame.close());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+}
+
+// A frame closed while maximized opens maximized again, and un-maximizing returns it to
+// where it was before.
+TEST(FrameDesktop, MaximizedFrameKeepsItsNormalBoundsAcrossARestart) {
+    test::ConfigFolder config;
+    Settings = TSettings{};
+    const QRect normal(150, 130, 640, 480);
+    {
+        TfrmMain frame;
+        frame.move(normal.topLeft());
+        frame.resize(normal.size());
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.pos() == normal.topLeft(); }, 5000))
+            << frame.x() << "," << frame.y();
+        frame.showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.width() > normal.width(); }, 5000));
+        ASSERT_TRUE(frame.close());
+    }
+    EXPECT_EQ(Settings.WindowState, wsMaximized);
+    EXPECT_EQ(QRect(Settings.Left, Settings.Top, Settings.Width, Settings.Height), normal);
+
+    TfrmMain again;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_TRUE(again.isMaximized());
+    again.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QRect(again.pos(), again.size()) == normal; }, 5000))
+        << again.x() << "," << again.y() << " " << again.width() << "x" << again.height();
+}
+
+// What the window manager shows as a window's title.
+QString titleOnScreen(const QWidget& window) {
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");  // UTF-8 titles printed as they are
+    xprop.setProcessEnvironment(environment);
+    xprop.start("xprop", {"-id", QString::number(window.winId()), "-notype", "_NET_WM_NAME"});
+    if (!xprop.waitForFinished(10000)) return {};
+    const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    return line.section('"', 1, -2);  // _NET_WM_NAME = "..."
+}
+
+TEST(FrameDesktop, TitlesGetNoProgramNameAppended) {
+    SetUpApplication(*qApp);
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("環境設定"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(titleOnScreen(dialog), QStringLiteral("環境設定"));
+}
+
+}  // namespace
+}  // namespace glimmo
