@@ -1,0 +1,21 @@
+// Keeps a copied picture on the clipboard after the program ends, where a clipboard
+// manager runs (the freedesktop CLIPBOARD_MANAGER / SAVE_TARGETS convention).
+//
+// Qt's X11 platform makes the same request in its clipboard's destructor, after the event
+// loop is gone: it then waits at most 5 s and refuses every target larger than one X
+// request (about 16 MB), so a large picture would silently not be kept. The hand-over here
+// runs just before the event loop ends, while large targets can still go in increments.
+#pragma once
+
+namespace glimmo {
+
+enum class THandOverResult { NotOwner, NoManager, Saved, Refused, TimedOut };
+
+// Asks the clipboard manager to save what this program offers and serves its requests
+// until it answers. Gives up after IdleLimitMs without any request or answer.
+THandOverResult HandOverClipboard(int idleLimitMs = 5000);
+
+// Makes the application hand its clipboard over when its event loop ends; once is enough.
+void WatchClipboardHandOver();
+
+}  // namespace glimmo
