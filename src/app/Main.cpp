@@ -8,6 +8,7 @@
 #include "app/HelpWindow.h"
 #include "app/Icons.h"
 #include "app/MainLogic.h"
+#include "app/SaveProgressBar.h"
 #include "controls/AboutDlg.h"
 #include "controls/MessageDlg.h"
 #include "document/Disp.h"
@@ -26,6 +27,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(
         QColor(GetRValue(workspace), GetGValue(workspace), GetBValue(workspace)));
     setCentralWidget(mdiArea);
     statusBar()->setSizeGripEnabled(true);
+    InstallSaveProgressBar(*statusBar());
     createActions();
     createMenus();
     createToolBar();

@@ -1,13 +1,19 @@
-// The save-as and copy commands of the frame: they hand the active image window's capture
-// to its save pipeline or its clipboard copy.
+// The save-as command of the frame: it hands the active image window's capture to its save
+// pipeline, and reports a failure in the error box (the window then stays open).
 #include "app/Main.h"
+#include "controls/MessageDlg.h"
+#include "document/Disp.h"
 
 namespace glimmo {
 
-// Saving and copying arrive with the file formats; until then these commands do nothing
-// (their actions are enabled only for an active window holding a capture).
-void TfrmMain::actSaveAsExecute(TAction*) {}
-
-void TfrmMain::actSaveClipBoardExecute(TAction*) {}
+void TfrmMain::actSaveAsExecute(TAction*) {
+    TfrmDisp* disp = ActiveDisp();
+    if (disp == nullptr || disp->Tag() != 1) return;
+    try {
+        disp->SaveImage();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(this, QString::fromUtf8(error.what()));
+    }
+}
 
 }  // namespace glimmo

@@ -1,13 +1,118 @@
 // The save pipeline of the image window.
+#include "document/DispSave.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "controls/DlgBtn.h"
+#include "controls/InputBox.h"
+#include "controls/MessageDlg.h"
 #include "document/Disp.h"
+#include "document/SaveFormats.h"
+#include "document/SaveProgress.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/SafeFileStream.h"
 
 namespace glimmo {
+namespace {
 
-// Until the file formats are in place, answering Yes to the close question must not lose
-// the capture: the close is abandoned with this report.
-void TfrmDisp::SaveImage() {
-    throw EInvalidGraphicOperation("SaveImage: saving is not available in this version");
+class TBusyCursor {
+  public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// The dialog asked only about the name as typed; the extended name may hold another file.
+bool mayReplace(QWidget* parent, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
+                    fileName + QStringLiteral("は既に存在します。\n置き換えますか？"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return RunMessageBox(box) == QMessageBox::Yes;
+}
+
+std::string askComment(QWidget* parent) {
+    return InputBox(parent, QStringLiteral("PNGｺﾒﾝﾄ文字列"),
+                    QStringLiteral("ファイルに付けるコメント入力してください"), QString())
+        .toStdString();
+}
+
+}  // namespace
+
+QString SaveStartFolder(const QString& lastFolder) {
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    return QDir::homePath();
+}
+
+QString FolderOfFile(const QString& fileName) {
+    return fileName.left(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool HasExtension(const QString& fileName) {
+    return fileName.lastIndexOf(QLatin1Char('.')) > fileName.lastIndexOf(QLatin1Char('/'));
+}
+
+void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filterIndex,
+                      const TSettings& settings, const std::string& comment,
+                      const TProgressEvent& progress) {
+    try {
+        TSafeFileStream stream(QFile::encodeName(fileName).toStdString());
+        WriteCapture(capture, filterIndex, settings, comment, stream, progress);
+        stream.Commit();
+    } catch (const std::exception& error) {
+        throw Exception("Cannot save \"" + fileName.toStdString() + "\". " + error.what());
+    }
+}
+
+bool SaveCapture(TfrmDisp& disp) {
+    TSaveDialogBtn& dialog = *disp.dlgSave;
+    dialog.FileName = disp.windowTitle();
+    dialog.InitialDir = SaveStartFolder(Settings.LastFolder);
+    dialog.FilterIndex = std::clamp(Settings.LastFilter, 1, SaveFileTypeCount);
+    if (!dialog.Execute()) return false;
+    Settings.LastFolder = FolderOfFile(dialog.FileName);
+    Settings.LastFilter = dialog.FilterIndex;
+
+    // The settings are read only now: the dialog's options button may have changed them.
+    const int filterIndex = dialog.FilterIndex;
+    QString fileName = dialog.FileName;
+    if (!HasExtension(fileName)) {
+        fileName += SaveExtension(filterIndex);
+        if (QFileInfo::exists(fileName) && !mayReplace(&disp, fileName)) return false;
+    }
+    std::string comment;
+    if (IsPngFileType(filterIndex) && Settings.Comment) comment = askComment(&disp);
+
+    TBusyCursor busy;
+    TSaveProgress progress;
+    WriteCaptureFile(disp.imgDisp->Picture(), fileName, filterIndex, Settings, comment,
+                     progress.Handler());
+    disp.SetTag(0);
+    return true;
+}
+
+bool SaveCaptureReported(TfrmDisp& disp) {
+    try {
+        return SaveCapture(disp);
+    } catch (const std::exception& error) {
+        ShowErrorMessage(&disp, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool TfrmDisp::SaveImage() {
+    if (!SaveCapture(*this)) return false;
+    close();  // asks nothing now: the flag is 0
+    return true;
 }
 
 }  // namespace glimmo

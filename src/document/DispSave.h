@@ -1,0 +1,39 @@
+// The save pipeline of the image window, step by step: the dialog's start, the chosen name,
+// the questions after the dialog, and the atomic write of the file.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "settings/Data.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/Graphic.h"
+
+class QWidget;
+
+namespace glimmo {
+
+class TfrmDisp;
+
+// LastFolder when it is an existing folder, else the user's pictures folder, else home.
+QString SaveStartFolder(const QString& lastFolder);
+// The folder part of a path, up to and including the last '/'.
+QString FolderOfFile(const QString& fileName);
+// Whether the name part (after the last '/') has an extension, even an empty one ("a.").
+bool HasExtension(const QString& fileName);
+
+// Runs the save dialog and writes the capture. True when a file was written (the flag is
+// then 0); false when the user cancelled the dialog or declined to replace a file. Raises,
+// with the file's name in the message, when the file could not be written; the flag then
+// stays 1 and any file of that name is untouched.
+bool SaveCapture(TfrmDisp& disp);
+// SaveCapture with a failure shown in the error box instead of raised.
+bool SaveCaptureReported(TfrmDisp& disp);
+
+// Writes Capture as file type FilterIndex to FileName through a temporary file that
+// replaces the target only when complete. Raises Exception "Cannot save "<name>". <reason>".
+void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filterIndex,
+                      const TSettings& settings, const std::string& comment,
+                      const TProgressEvent& progress = {});
+
+}  // namespace glimmo

@@ -1,0 +1,132 @@
+#include "document/SaveFormats.h"
+
+#include "dib/GmDIB.h"
+#include "document/JpegWriter.h"
+#include "png/GmPNG.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+
+const QString SaveDialogFilter = QStringLiteral(
+    "モノクロビットマップ (*.bmp)|*.bmp|16色ビットマップ (*.bmp)|*.bmp|256色ビットマップ "
+    "(*.bmp)|*.bmp|フルカラービットマップ (*.bmp)|*.bmp|JPEG(*.JPG,*.JPEG)|*.JPG;*.JPEG|"
+    "256色PNG(*.PNG)|*.PNG|フルカラーPNG(*.PNG)|*.PNG");
+
+QString SaveExtension(int filterIndex) {
+    if (filterIndex == sftJpeg) return QStringLiteral(".jpg");
+    return IsPngFileType(filterIndex) ? QStringLiteral(".png") : QStringLiteral(".bmp");
+}
+
+bool IsPngFileType(int filterIndex) {
+    return filterIndex == sft256ColorPng || filterIndex == sftFullColorPng;
+}
+
+int32_t DpiToPelsPerMeter(int32_t dpi) {
+    return static_cast<int32_t>(int64_t{dpi} * 10000 / 254);
+}
+
+int32_t PngCompressionLevel(int32_t compress) {
+    switch (compress) {
+        case 0:
+            return 0;
+        case 2:
+            return 1;
+        case 3:
+            return 9;
+        default:
+            return -1;
+    }
+}
+
+namespace {
+
+TGmDIBPixelFormat bitmapFormat(int filterIndex) {
+    switch (filterIndex) {
+        case sftMonoBitmap:
+            return dibHalfToneBW;
+        case sft16ColorBitmap:
+            return dib4Bit;
+        case sft256ColorBitmap:
+            return dib8Bit;
+        default:
+            return dib24Bit;
+    }
+}
+
+void writeBitmap(const TBitmap& capture, int filterIndex, const TSettings& settings,
+                 TStream& stream, const TProgressEvent& progress) {
+    TGmDIB dib;
+    dib.OnProgress = progress;
+    dib.Assign(&capture);
+    // Before the conversion, which keeps the resolution.
+    const int32_t pelsPerMeter = DpiToPelsPerMeter(settings.BmpDpi);
+    dib.SetXPelsPerMeter(pelsPerMeter);
+    dib.SetYPelsPerMeter(pelsPerMeter);
+    dib.SetPixelFormat(bitmapFormat(filterIndex));
+    dib.SaveToStream(stream);
+}
+
+void writeJpeg(const TBitmap& capture, const TSettings& settings, TStream& stream,
+               const TProgressEvent& progress) {
+    TJpegOptions options;
+    options.Quality = settings.Quality;
+    options.Progressive = settings.Progress;
+    options.Dpi = settings.JpegDpi;
+    TJpegProgress report;
+    if (progress)
+        report = [&](int percent) {
+            progress(nullptr, percent == 100 ? psEnding : psRunning, static_cast<uint8_t>(percent),
+                     false, TRect{0, 0, capture.Width(), capture.Height()}, "Write Image (JPEG)");
+        };
+    WriteJpeg(capture, stream, options, report);
+}
+
+void writePng(const TBitmap& capture, int filterIndex, const TSettings& settings,
+              const std::string& comment, TStream& stream, const TProgressEvent& progress) {
+    TGmPNG png;
+    {
+        // The DIB is gone before the encoder runs: one converted picture less in memory.
+        TGmDIB dib;
+        dib.OnProgress = progress;
+        dib.Assign(&capture);
+        dib.SetPixelFormat(filterIndex == sft256ColorPng ? dib8Bit : dib24Bit);
+        png.Assign(&dib);
+    }
+    png.PhysUnit = 2;  // dots per inch; the writer stores pixels per metre
+    png.PhysX = settings.PngDpi;
+    png.PhysY = settings.PngDpi;
+    png.CompressionLevel = PngCompressionLevel(settings.Compress);
+    // A ticked box asks for an interlaced file.
+    png.Interlaced = settings.Interlace;
+    if (settings.PngBkChk) png.BackgroundColor = settings.PngBkColor;
+    if (settings.TransChk) png.SetTransparentColor(settings.TransColor);
+    png.CommentText = comment;
+    png.OnProgress = progress;
+    png.SaveToStream(stream);
+}
+
+}  // namespace
+
+void WriteCapture(const TBitmap& capture, int filterIndex, const TSettings& settings,
+                  const std::string& comment, TStream& stream, const TProgressEvent& progress) {
+    switch (filterIndex) {
+        case sftMonoBitmap:
+        case sft16ColorBitmap:
+        case sft256ColorBitmap:
+        case sftFullColorBitmap:
+            writeBitmap(capture, filterIndex, settings, stream, progress);
+            return;
+        case sftJpeg:
+            writeJpeg(capture, settings, stream, progress);
+            return;
+        case sft256ColorPng:
+        case sftFullColorPng:
+            writePng(capture, filterIndex, settings, comment, stream, progress);
+            return;
+        default:
+            throw EInvalidGraphicOperation("Save Image: Invalid file type " +
+                                           std::to_string(filterIndex));
+    }
+}
+
+}  // namespace glimmo

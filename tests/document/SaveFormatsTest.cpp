@@ -1,0 +1,250 @@
+// The seven file types written to memory from one small asymmetric capture, checked byte
+// by byte where the format is fixed and decoded by Qt's readers and pngcheck.
+#include "document/SaveFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <set>
+
+#include "png/PngTestSupport.h"
+#include "toolkit/Exceptions.h"
+
+namespace glimmo {
+namespace {
+
+using test::Chunk;
+
+// A red "F" on blue with a white and a green corner: no symmetry, odd width.
+TBitmap saveFixture() {
+    TBitmap bitmap = test::MakeFBitmap(pf32bit, 7, 5);
+    bitmap.SetPixel(0, 4, clWhite);
+    bitmap.SetPixel(6, 4, clLime);
+    return bitmap;
+}
+
+std::vector<uint8_t> write(int filterIndex, const TSettings& settings,
+                           const std::string& comment = {},
+                           const TBitmap& capture = saveFixture()) {
+    TMemoryStream stream;
+    WriteCapture(capture, filterIndex, settings, comment, stream);
+    return test::StreamBytes(stream);
+}
+
+// Red on the left, blue on the right: wide enough areas for JPEG's chroma blocks.
+TBitmap halves() {
+    TBitmap bitmap(33, 17, pf32bit);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 33; ++x) bitmap.SetPixel(x, y, x < 16 ? clRed : clBlue);
+    return bitmap;
+}
+
+QImage decode(const std::vector<uint8_t>& bytes, const char* format) {
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), format);
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+}
+
+int colourCount(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+void expectSamePixels(const QImage& image) {
+    const TBitmap source = saveFixture();
+    ASSERT_EQ(image.size(), QSize(7, 5));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const TColor c = source.Pixel(x, y);
+            EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF,
+                      qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF)
+                << x << "," << y;
+        }
+}
+
+bool hasMarker(const std::vector<uint8_t>& jpeg, uint8_t marker) {
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return true;
+    return false;
+}
+
+TEST(SaveFormats, BitmapTypesWriteTheirDepthAndResolution) {
+    const int bits[] = {1, 4, 8, 24};
+    const int maxColours[] = {2, 16, 256, 0};
+    for (int dpi : {96, 72}) {
+        TSettings settings = DefaultSettings();
+        settings.BmpDpi = dpi;
+        for (int index = sftMonoBitmap; index <= sftFullColorBitmap; ++index) {
+            SCOPED_TRACE(testing::Message() << "type " << index << " dpi " << dpi);
+            const auto bytes = write(index, settings);
+            ASSERT_GT(bytes.size(), 54u);
+            EXPECT_EQ(bytes[0], 'B');
+            EXPECT_EQ(bytes[1], 'M');
+            EXPECT_EQ(bytes[28] | bytes[29] << 8, bits[index - 1]);
+            const uint32_t ppm = dpi == 96 ? 3779 : 2834;
+            EXPECT_EQ(le32(bytes, 38), ppm);
+            EXPECT_EQ(le32(bytes, 42), ppm);
+            const QImage image = decode(bytes, "BMP");
+            ASSERT_EQ(image.size(), QSize(7, 5));
+            if (index == sftFullColorBitmap)
+                expectSamePixels(image);
+            else
+                EXPECT_LE(colourCount(image), maxColours[index - 1]);
+        }
+    }
+}
+
+TEST(SaveFormats, JpegCarriesDensityAndModeAndDecodes) {
+    TSettings settings = DefaultSettings();
+    settings.Quality = 100;
+    settings.Progress = false;
+    auto bytes = write(sftJpeg, settings, "", halves());
+    const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 18);
+    EXPECT_EQ(head, test::Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1,
+                                 0x01, 0x00, 0x48, 0x00, 0x48}));
+    EXPECT_TRUE(hasMarker(bytes, 0xC0));  // baseline
+    EXPECT_FALSE(hasMarker(bytes, 0xC2));
+    const QImage image = decode(bytes, "JPEG");
+    ASSERT_EQ(image.size(), QSize(33, 17));
+    for (const QPoint at : {QPoint(3, 2), QPoint(10, 14)})
+        EXPECT_LT(std::abs(qRed(image.pixel(at)) - 255) + qGreen(image.pixel(at)) +
+                      qBlue(image.pixel(at)),
+                  12);
+    for (const QPoint at : {QPoint(22, 2), QPoint(31, 15)})
+        EXPECT_LT(qRed(image.pixel(at)) + qGreen(image.pixel(at)) +
+                      std::abs(qBlue(image.pixel(at)) - 255),
+                  12);
+
+    settings.Progress = true;
+    settings.JpegDpi = 0x12345;  // only the low 16 bits fit
+    bytes = write(sftJpeg, settings);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 13, bytes.begin() + 18),
+              test::Bytes({0x01, 0x23, 0x45, 0x23, 0x45}));
+    EXPECT_TRUE(hasMarker(bytes, 0xC2));  // progressive
+    EXPECT_EQ(decode(bytes, "JPEG").size(), QSize(7, 5));
+}
+
+// The chunks the writer always puts in; anything else must have been asked for.
+const std::set<std::string> alwaysWritten{"IHDR", "tIME", "tEXt", "tpNG", "gAMA",
+                                          "PLTE", "pHYs", "IDAT", "IEND"};
+
+TEST(SaveFormats, PngTypesWriteTheAskedChunksOnly) {
+    struct Case {
+        const char* name;
+        int index;
+        void (*tweak)(TSettings&);
+        std::string comment;
+    };
+    const Case cases[] = {
+        {"defaults", sftFullColorPng, [](TSettings&) {}, ""},
+        {"palette", sft256ColorPng, [](TSettings&) {}, ""},
+        {"stored", sftFullColorPng, [](TSettings& s) { s.Compress = 0; }, ""},
+        {"smallest", sftFullColorPng, [](TSettings& s) { s.Compress = 3; }, ""},
+        {"progressive off", sftFullColorPng, [](TSettings& s) { s.Interlace = false; }, ""},
+        {"background", sftFullColorPng,
+         [](TSettings& s) { s.PngBkChk = true, s.PngBkColor = RGBColor(1, 2, 3); }, ""},
+        {"transparent", sft256ColorPng,
+         [](TSettings& s) { s.TransChk = true, s.TransColor = clRed; }, ""},
+        {"latin comment", sftFullColorPng, [](TSettings&) {}, "hello"},
+        {"japanese comment", sft256ColorPng, [](TSettings&) {}, "画面"},
+        {"dpi", sftFullColorPng, [](TSettings& s) { s.PngDpi = 144; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSettings settings = DefaultSettings();
+        c.tweak(settings);
+        const auto bytes = write(c.index, settings, c.comment);
+        EXPECT_EQ(test::PngCheckFailure(bytes), "");
+        const auto chunks = test::ParseChunks(bytes);
+        std::set<std::string> extra;
+        for (const Chunk& chunk : chunks)
+            if (!alwaysWritten.contains(chunk.type)) extra.insert(chunk.type);
+        std::set<std::string> asked;
+        if (settings.PngBkChk) asked.insert("bKGD");
+        if (settings.TransChk) asked.insert("tRNS");
+        if (c.comment == "画面") asked.insert("iTXt");
+        EXPECT_EQ(extra, asked);
+        int textChunks = 0;
+        for (const Chunk& chunk : chunks) textChunks += chunk.type == "tEXt";
+        EXPECT_EQ(textChunks, c.comment == "hello" ? 2 : 1);  // "Software" always
+
+        const Chunk* header = test::FindChunk(chunks, "IHDR");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->data[9], c.index == sft256ColorPng ? 3 : 2);  // colour type
+        EXPECT_EQ(header->data[12], settings.Interlace ? 1 : 0);        // Adam7
+        const Chunk* phys = test::FindChunk(chunks, "pHYs");
+        ASSERT_NE(phys, nullptr);
+        EXPECT_EQ(be32(phys->data, 0), uint32_t(DpiToPelsPerMeter(settings.PngDpi)));
+        EXPECT_EQ(be32(phys->data, 4), uint32_t(DpiToPelsPerMeter(settings.PngDpi)));
+        EXPECT_EQ(phys->data[8], 1);
+        const Chunk* data = test::FindChunk(chunks, "IDAT");
+        ASSERT_NE(data, nullptr);
+        if (settings.Compress == 0) {
+            EXPECT_EQ(data->data[2] & 0x06, 0);  // a stored block
+        }
+        if (settings.Compress == 3) {
+            EXPECT_EQ(data->data[1] >> 6, 3);  // level 9
+        }
+
+        const QImage image = decode(bytes, "PNG");
+        ASSERT_EQ(image.size(), QSize(7, 5));
+        if (c.index == sftFullColorPng)
+            expectSamePixels(image);
+        else
+            EXPECT_LE(colourCount(image), 256);
+        if (!c.comment.empty()) {
+            EXPECT_EQ(image.text("Comment").toStdString(), c.comment);
+        }
+    }
+}
+
+TEST(SaveFormats, DotsPerInchBecomePixelsPerMetreTruncated) {
+    EXPECT_EQ(DpiToPelsPerMeter(72), 2834);
+    EXPECT_EQ(DpiToPelsPerMeter(96), 3779);
+    EXPECT_EQ(DpiToPelsPerMeter(144), 5669);
+    EXPECT_EQ(DpiToPelsPerMeter(1), 39);
+}
+
+// Accepts Limit bytes, then refuses every write.
+class FailingStream : public TMemoryStream {
+  public:
+    explicit FailingStream(int64_t limit) : limit_(limit) {}
+    int64_t Write(const void* buffer, int64_t count) override {
+        const int64_t room = std::max<int64_t>(0, limit_ - Size());
+        return TMemoryStream::Write(buffer, std::min(count, room));
+    }
+
+  private:
+    int64_t limit_;
+};
+
+TEST(SaveFormats, AStreamThatFailsMidwayStopsEveryTypeWithItsError) {
+    for (int index = 1; index <= SaveFileTypeCount; ++index) {
+        SCOPED_TRACE(index);
+        FailingStream stream(60);
+        EXPECT_THROW(WriteCapture(saveFixture(), index, DefaultSettings(), "", stream),
+                     EStreamError);
+    }
+}
+
+TEST(SaveFormats, JpegLibraryErrorsBecomeExceptionsWithTheLibrarysMessage) {
+    TMemoryStream stream;
+    try {
+        WriteCapture(TBitmap(0, 0, pf32bit), sftJpeg, DefaultSettings(), "", stream);
+        FAIL() << "an empty picture was written";
+    } catch (const EInvalidGraphic& error) {
+        EXPECT_STREQ(error.what(), "Write Image (JPEG): Empty JPEG image (DNL not supported)");
+    }
+    EXPECT_THROW(WriteCapture(saveFixture(), 0, DefaultSettings(), "", stream),
+                 EInvalidGraphicOperation);
+}
+
+}  // namespace
+}  // namespace glimmo

@@ -1,0 +1,283 @@
+// The save pipeline of the image window: the dialog's start and what it changes, the name
+// rules and questions after it, and failures that must leave the capture unsaved, the
+// window open and every file as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "controls/DlgBtn.h"
+#include "controls/InputBox.h"
+#include "document/Disp.h"
+#include "document/DispSave.h"
+#include "document/SaveFormats.h"
+#include "document/SaveProgress.h"
+#include "png/PngTestSupport.h"
+#include "settings/ConfigFolder.h"
+#include "settings/MessageBoxRecorder.h"
+
+namespace glimmo {
+namespace {
+
+// Confirms the save dialog with Name (in the test folder) and file type Index, after
+// noting where it started; Index 0 cancels it.
+struct DialogAnswer {
+    QString name;
+    int index = 0;
+    QString startFolder;
+    QString startName;
+    int startIndex = 0;
+    int shown = 0;
+};
+
+class SaveWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Settings = DefaultSettings();
+        Settings.LastFolder = folder.path() + "/";
+        disp = new TfrmDisp;
+        disp->setWindowTitle("無題1");
+        disp->AssignCapture(test::MakeFBitmap(pf32bit, 7, 5));
+        disp->show();
+        SetFileDialogRunner([this](QFileDialog& dialog, TOpenDialogBtn& owner) {
+            ++answer.shown;
+            answer.startFolder = owner.InitialDir;
+            answer.startName = owner.FileName;
+            answer.startIndex = owner.FilterIndex;
+            if (answer.index == 0) return int(QDialog::Rejected);
+            dialog.selectNameFilter(dialog.nameFilters().at(answer.index - 1));
+            dialog.selectFile(path(answer.name));
+            return int(QDialog::Accepted);
+        });
+    }
+    void TearDown() override {
+        SetFileDialogRunner({});
+        SetInputBoxRunner({});
+        delete disp.data();
+    }
+
+    QString path(const QString& name) const {
+        return name.startsWith('/') ? name : folder.path() + "/" + name;
+    }
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    QByteArray contents(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void choose(const QString& name, int index) {
+        answer.name = name;
+        answer.index = index;
+    }
+    bool closed() {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return disp.isNull();
+    }
+
+    test::ConfigFolder config;
+    QTemporaryDir folder;
+    QPointer<TfrmDisp> disp;
+    DialogAnswer answer;
+};
+
+TEST_F(SaveWindow, ASavedCaptureClosesItsWindowAndTheDialogIsRemembered) {
+    Settings.LastFilter = 2;
+    choose("abc", sftJpeg);
+    EXPECT_TRUE(disp->SaveImage());
+    EXPECT_EQ(answer.startFolder, folder.path() + "/");
+    EXPECT_EQ(answer.startName, "無題1");
+    EXPECT_EQ(answer.startIndex, 2);
+    EXPECT_EQ(files(), QStringList{"abc.jpg"});
+    EXPECT_TRUE(contents("abc.jpg").startsWith("\xFF\xD8\xFF\xE0"));
+    EXPECT_EQ(Settings.LastFolder, folder.path() + "/");
+    EXPECT_EQ(Settings.LastFilter, sftJpeg);
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(SaveWindow, ANameWithAnyExtensionIsKeptWhateverTheType) {
+    choose("abc.png", sftJpeg);
+    EXPECT_TRUE(disp->SaveImage());
+    EXPECT_EQ(files(), QStringList{"abc.png"});
+    EXPECT_TRUE(contents("abc.png").startsWith("\xFF\xD8"));
+}
+
+TEST_F(SaveWindow, CancelChangesNothing) {
+    Settings.LastFolder = "/no/such/folder/";
+    Settings.LastFilter = 6;
+    EXPECT_FALSE(disp->SaveImage());
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_EQ(Settings.LastFolder, "/no/such/folder/");
+    EXPECT_EQ(Settings.LastFilter, 6);
+    EXPECT_EQ(disp->Tag(), 1);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_FALSE(closed());
+}
+
+TEST_F(SaveWindow, AnAppendedExtensionThatHitsAFileAsksFirst) {
+    QFile old(path("shot.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    choose("shot", sftFullColorBitmap);
+    test::MessageBoxRecorder boxes(QMessageBox::No);
+    EXPECT_FALSE(disp->SaveImage());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(path("shot.bmp")));
+    EXPECT_EQ(boxes.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(contents("shot.bmp"), "old");
+    EXPECT_EQ(disp->Tag(), 1);
+    EXPECT_FALSE(closed());
+
+    boxes.answer(QMessageBox::Yes);
+    EXPECT_TRUE(disp->SaveImage());
+    EXPECT_TRUE(contents("shot.bmp").startsWith("BM"));
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(SaveWindow, TheCommentBoxComesAfterTheDialogAndCancelMeansNoComment) {
+    Settings.Comment = true;
+    QStringList asked;
+    QString reply = "夕焼け";
+    SetInputBoxRunner([&](QInputDialog& box) {
+        asked << box.windowTitle() << box.labelText();
+        if (reply.isEmpty()) return int(QDialog::Rejected);
+        box.setTextValue(reply);
+        return int(QDialog::Accepted);
+    });
+    choose("a", sftFullColorPng);
+    ASSERT_TRUE(disp->SaveImage());
+    EXPECT_EQ(asked, (QStringList{"PNGｺﾒﾝﾄ文字列", "ファイルに付けるコメント入力してください"}));
+    EXPECT_EQ(QImage(path("a.png")).text("Comment"), "夕焼け");
+
+    disp = new TfrmDisp;
+    disp->AssignCapture(test::MakeFBitmap(pf32bit, 7, 5));
+    reply.clear();
+    choose("b", sft256ColorPng);
+    ASSERT_TRUE(disp->SaveImage());
+    const auto chunks = test::ParseChunks(test::ReadFileBytes(path("b.png").toStdString()));
+    EXPECT_EQ(test::FindChunk(chunks, "iTXt"), nullptr);
+    int texts = 0;
+    for (const auto& chunk : chunks) texts += chunk.type == "tEXt";
+    EXPECT_EQ(texts, 1);  // "Software" only
+}
+
+// Each failure: the error box names the file, the capture stays unsaved in its open window,
+// no file appears and an existing one keeps every byte.
+TEST_F(SaveWindow, AFailedSaveKeepsTheCaptureTheWindowAndTheOldFile) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.bmp"));
+    QFile old(path("old.jpg"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("precious");
+    old.close();
+    const struct {
+        QString name;
+        int index;
+        bool emptyCapture;
+    } cases[] = {
+        {"folder.bmp", sftFullColorBitmap, false},  // the target is a folder
+        {"old.jpg", sftJpeg, true},                 // the encoder fails on an empty picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (c.emptyCapture) disp->AssignCapture(TBitmap());
+        choose(c.name, c.index);
+        test::MessageBoxRecorder boxes;
+        EXPECT_THROW(disp->SaveImage(), Exception);
+        EXPECT_EQ(disp->Tag(), 1);
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(files(), QStringList{"old.jpg"});
+        EXPECT_EQ(contents("old.jpg"), "precious");
+        EXPECT_TRUE(QFileInfo(path("folder.bmp")).isDir());
+    }
+}
+
+TEST(SaveFile, AnUnwritablePlaceIsReportedWithTheFileName) {
+    const QString target = "/etc/hostname/shot.bmp";  // root cannot write under a file either
+    try {
+        WriteCaptureFile(test::MakeFBitmap(pf32bit, 7, 5), target, sftFullColorBitmap,
+                         DefaultSettings(), "");
+        FAIL() << "written under a regular file";
+    } catch (const Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("\"/etc/hostname/shot.bmp\""), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(SaveWindow, CloseQuestionYesSavesAndClosesButCancelInTheDialogKeepsTheWindow) {
+    test::MessageBoxRecorder boxes(QMessageBox::Yes);
+    EXPECT_FALSE(disp->close());  // Yes, then Cancel in the dialog
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_EQ(disp->Tag(), 1);
+    EXPECT_EQ(disp->imgDisp->Picture().Width(), 7);
+
+    choose("x.png", sftFullColorPng);
+    EXPECT_TRUE(disp->close());
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(files(), QStringList{"x.png"});
+    EXPECT_EQ(boxes.shown.size(), 2u);  // the two questions, no error
+}
+
+TEST_F(SaveWindow, CloseQuestionYesWithAFailedSaveReportsItAndKeepsTheWindow) {
+    test::MessageBoxRecorder boxes(QMessageBox::Yes);
+    choose("/etc/hostname/x", sftFullColorBitmap);  // under a file: root cannot write there
+    EXPECT_FALSE(disp->close());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.shown[1].text.contains("x.bmp")) << boxes.shown[1].text.toStdString();
+    EXPECT_EQ(disp->Tag(), 1);
+    EXPECT_FALSE(closed());
+}
+
+TEST(SaveStart, LastFolderElseThePicturesFolderElseHome) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(SaveStartFolder(home.path() + "/"), home.path() + "/");
+    EXPECT_EQ(SaveStartFolder("/no/such/folder/"), QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    EXPECT_EQ(SaveStartFolder(""), pictures);
+    qputenv("HOME", oldHome);
+}
+
+TEST(SaveNames, ExtensionAndFolderParts) {
+    EXPECT_FALSE(HasExtension("/a.b/c"));
+    EXPECT_TRUE(HasExtension("/a/c.png"));
+    EXPECT_TRUE(HasExtension("/a/c."));
+    EXPECT_EQ(FolderOfFile("/a/b/c.png"), "/a/b/");
+}
+
+TEST(SaveProgressBar, ShownOnlyAfterHalfASecondAndHiddenAtTheEnd) {
+    std::vector<int> shown;
+    int hidden = 0;
+    SetProgressDisplay({[&](int percent) { shown.push_back(percent); }, [&] { ++hidden; }});
+    int64_t now = 1000;
+    {
+        TSaveProgress quick([&] { return now; });
+        EXPECT_TRUE(TSaveProgress::Active());
+        now += 499;
+        quick.Report(10);
+    }
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(hidden, 0);
+    {
+        TSaveProgress slow([&] { return now; });
+        now += 500;
+        slow.Report(40);
+        now += 100;
+        slow.Report(70);
+        EXPECT_EQ(shown, (std::vector<int>{40, 70}));
+    }
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(TSaveProgress::Active());
+    SetProgressDisplay({});
+}
+
+}  // namespace
+}  // namespace glimmo
