@@ -5,6 +5,7 @@
 
 #include "app/Icons.h"
 #include "app/Main.h"
+#include "controls/MessageDlg.h"
 
 namespace glimmo {
 namespace {
@@ -68,6 +69,12 @@ QAction* addItem(QMenu* menu, const char* name, const char* caption, const char*
     return item;
 }
 
+// A menu item's handler, entered through the error report.
+void onClick(TfrmMain* frame, QAction* item, void (TfrmMain::*handler)()) {
+    QObject::connect(item, &QAction::triggered, frame,
+                     [frame, handler] { RunReported(frame, [&] { (frame->*handler)(); }); });
+}
+
 }  // namespace
 
 void TfrmMain::createActions() {
@@ -80,8 +87,9 @@ void TfrmMain::createActions() {
         action->SetTag(spec.tag);
         if (spec.shortcut != NoShortcut) action->setShortcut(QKeySequence(spec.shortcut));
         const THandler handler = spec.onExecute;
-        connect(action, &QAction::triggered, this,
-                [this, action, handler] { (this->*handler)(action); });
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            RunReported(this, [&] { (this->*handler)(action); });
+        });
         this->*spec.field = action;
     }
     // The toggles carry a check mark; Qt inverts it before their handlers run.
@@ -93,7 +101,7 @@ void TfrmMain::createMenus() {
     file->addActions({actNewWindow, actSaveAs});
     file->addSeparator();
     mnuExit = addItem(file, "mnuExit", "Glimmoの終了(&X)", "ｱﾌﾟﾘｹｰｼｮﾝを終了します", 0);
-    connect(mnuExit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+    onClick(this, mnuExit, &TfrmMain::mnuExitClick);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->addActions({actSaveClip1, actSaveClip2, actSaveClip3, actSaveClip4});
@@ -105,7 +113,7 @@ void TfrmMain::createMenus() {
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     mnuOption = addItem(tools, "mnuOption", "環境オプション(&O)...", "各種の設定を変更できます", 7);
-    connect(mnuOption, &QAction::triggered, this, &TfrmMain::mnuOptionClick);
+    onClick(this, mnuOption, &TfrmMain::mnuOptionClick);
     tools->addSeparator();
     tools->addActions({actMouseCapture, actNoWait, actShowHint});
 
@@ -121,10 +129,10 @@ void TfrmMain::createMenus() {
                              "ｱｲｺﾝ化された子ｳｨﾝﾄﾞｳを整列します", -1);
     mnuVar = mnuWindow->addSeparator();
     mnuVar->setObjectName(QStringLiteral("mnuVar"));
-    connect(mnuTileHorizontal, &QAction::triggered, this, &TfrmMain::mnuTileHorizontalClick);
-    connect(mnuTileVertical, &QAction::triggered, this, &TfrmMain::mnuTileVerticalClick);
-    connect(mnuCascade, &QAction::triggered, this, &TfrmMain::mnuCascadeClick);
-    connect(mnuArrangeIcon, &QAction::triggered, this, &TfrmMain::mnuArrangeIconClick);
+    onClick(this, mnuTileHorizontal, &TfrmMain::mnuTileHorizontalClick);
+    onClick(this, mnuTileVertical, &TfrmMain::mnuTileVerticalClick);
+    onClick(this, mnuCascade, &TfrmMain::mnuCascadeClick);
+    onClick(this, mnuArrangeIcon, &TfrmMain::mnuArrangeIconClick);
     connect(mnuWindow, &QMenu::aboutToShow, this, &TfrmMain::mnuWindowClick);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
@@ -133,9 +141,9 @@ void TfrmMain::createMenus() {
         addItem(help, "mnuSearchforHelpOn", "トピックの検索(&S)", "ﾍﾙﾌﾟのｷｰﾜｰﾄﾞの表示", -1);
     help->addSeparator();
     mnuAbout = addItem(help, "mnuAbout", "バージョン情報(&A)...", "ﾊﾞｰｼﾞｮﾝ情報の表示", -1);
-    connect(mnuContents, &QAction::triggered, this, &TfrmMain::mnuContentsClick);
-    connect(mnuSearchforHelpOn, &QAction::triggered, this, &TfrmMain::mnuSearchforHelpOnClick);
-    connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    onClick(this, mnuContents, &TfrmMain::mnuContentsClick);
+    onClick(this, mnuSearchforHelpOn, &TfrmMain::mnuSearchforHelpOnClick);
+    onClick(this, mnuAbout, &TfrmMain::mnuAboutClick);
 }
 
 void TfrmMain::createToolBar() {

@@ -23,4 +23,12 @@ void ShowErrorMessage(QWidget* parent, const QString& text) {
     RunMessageBox(box);
 }
 
+void RunReported(QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowErrorMessage(parent, QString::fromUtf8(error.what()));
+    }
+}
+
 }  // namespace glimmo

@@ -17,4 +17,8 @@ int RunMessageBox(QMessageBox& box);
 // The report of a failure: its text, titled "Glimmo", with the error icon and OK.
 void ShowErrorMessage(QWidget* parent, const QString& text);
 
+// Runs a command that the user started and reports its failure in the error box, so that no
+// exception travels through Qt's own event handling.
+void RunReported(QWidget* parent, const std::function<void()>& command);
+
 }  // namespace glimmo
