@@ -9,10 +9,14 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include "capture/GrabWindow.h"
 #include "controls/DlgBtn.h"
 #include "controls/InputBox.h"
 #include "document/Disp.h"
@@ -277,6 +281,52 @@ TEST(SaveProgressBar, ShownOnlyAfterHalfASecondAndHiddenAtTheEnd) {
     EXPECT_EQ(hidden, 1);
     EXPECT_FALSE(TSaveProgress::Active());
     SetProgressDisplay({});
+}
+
+// The whole way on the real X server: a real screen grab in a window, the real save dialog
+// filled in by key events, the file read back by Qt.
+TEST(SaveEndToEnd, AGrabSavedThroughTheRealDialogDecodes) {
+    test::ConfigFolder config;
+    QTemporaryDir folder;
+    Settings = DefaultSettings();
+    Settings.LastFolder = folder.path() + "/";
+    Settings.LastFilter = sftFullColorPng;
+    auto grab = GrabWindow(false, false);
+    ASSERT_TRUE(grab);
+    QPointer<TfrmDisp> disp = new TfrmDisp;
+    disp->setWindowTitle("無題1");
+    disp->AssignCapture(*grab);
+    disp->show();
+
+    const QString target = folder.path() + "/screen";
+    bool typed = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (edit == nullptr || !dialog->isActiveWindow() || !edit->hasFocus()) return;
+        driver.stop();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, target);
+        QTest::keyClick(edit, Qt::Key_Return);
+        typed = true;
+    });
+    driver.start(50);
+    // A dialog that never became usable must not hang the test.
+    QTimer::singleShot(30000, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_TRUE(disp->SaveImage());
+    EXPECT_TRUE(typed);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(disp.isNull());
+    const QImage saved(target + ".png");
+    ASSERT_EQ(saved.size(), QSize(grab->Width(), grab->Height()));
+    const TColor corner = grab->Pixel(grab->Width() - 1, grab->Height() - 1);
+    EXPECT_EQ(saved.pixel(saved.width() - 1, saved.height() - 1) & 0xFFFFFF,
+              qRgb(GetRValue(corner), GetGValue(corner), GetBValue(corner)) & 0xFFFFFF);
+    delete disp.data();
 }
 
 }  // namespace
