@@ -1,10 +1,14 @@
-# The two everyday commands: `make run` and `make test`. Each installs what it needs.
+# The everyday commands: `make run`, `make test` and `make check-sanitizers`. Each installs
+# what it needs and no more: running needs the build and runtime packages only; the tests,
+# the benchmarks, the fuzz targets and the sanitizer checks add their own.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: all deps test-deps configure build run test bench fuzz install clean
+.PHONY: all deps test-deps bench-deps configure build run test check-sanitizers bench fuzz \
+        install clean
 
 all: build
 
@@ -14,8 +18,13 @@ deps:
 test-deps:
 	@scripts/install-deps.sh --test
 
+bench-deps:
+	@scripts/install-deps.sh --bench
+
+# A first configure leaves out the tests and benchmarks, whose packages running does not
+# need; `make test` turns the tests on in the same folder.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE) -DGLIMMO_BUILD_TESTS=OFF -DGLIMMO_BUILD_BENCH=OFF
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -30,11 +39,20 @@ run: deps configure
 	  exit 1; fi
 	$(BUILD)/src/app/glimmo
 
-test: test-deps configure
+# The tests always run on a display of their own (Xvfb + openbox), never on the user's;
+# GLIMMO_TEST_DISPLAY=1 runs them on $$DISPLAY to watch them.
+test: test-deps
+	$(CONFIGURE) -DGLIMMO_BUILD_TESTS=ON -DGLIMMO_BUILD_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: deps
+# AddressSanitizer + UndefinedBehaviorSanitizer build (clang) of the imaging libraries in
+# $(BUILD)-asan: their tests, the crasher replays, each fuzz target for FUZZ_SECONDS.
+check-sanitizers:
+	@scripts/install-deps.sh --sanitizers
+	JOBS=$(JOBS) scripts/check-sanitizers.sh $(BUILD)-asan
+
+bench: bench-deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGLIMMO_BUILD_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD)-bench
@@ -49,4 +67,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-asan

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Glimmo need,
-# when any of them is missing. Uses sudo when not run as root.
+# Installs the Debian packages that building and running Glimmo need, when any of them is
+# missing; the options add those of the tests, the benchmarks, the fuzz targets and the
+# sanitizer checks (any number of them). Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -8,16 +9,20 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
   libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
   libjpeg62-turbo-dev zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libpng-dev libspng-dev libimagequant-dev
   fonts-ipafont-gothic
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb openbox xdotool x11-utils xclip pngcheck xauth)
-fi
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils xclip pngcheck
+               xauth)
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=("${test_packages[@]}") ;;
+    --bench) packages+=(libbenchmark-dev libpng-dev libspng-dev libimagequant-dev xvfb openbox
+                        x11-utils) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
+    *) echo "usage: install-deps.sh [--test] [--bench] [--fuzz] [--sanitizers]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

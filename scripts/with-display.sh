@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command on an X display. Without one, starts Xvfb (1920x1080x24) and the
-# openbox window manager for the command's lifetime and stops them afterwards.
+# Runs a command on a display of its own: starts Xvfb (1920x1080x24, or the screen that
+# GLIMMO_SCREEN names) and the openbox window manager for the command's lifetime and stops
+# them afterwards, whatever DISPLAY says, so tests never move the user's pointer or type
+# into the user's windows. GLIMMO_TEST_DISPLAY=1 runs the command on $DISPLAY instead, for
+# a developer who wants to watch (the GUI tests assume a 1920x1080 screen and openbox).
 set -euo pipefail
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -8,14 +11,22 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if [ "${GLIMMO_TEST_DISPLAY:-}" = 1 ]; then
+  if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+    echo "GLIMMO_TEST_DISPLAY=1 but DISPLAY (${DISPLAY:-unset}) cannot be opened" >&2
+    exit 1
+  fi
   exec "$@"
 fi
+# Nothing of the desktop session may leak in: its Wayland socket and its Qt platform
+# choice would take the programs elsewhere.
+unset DISPLAY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
 
 # Xvfb picks a free display number itself and reports it through -displayfd, so two
 # runs started at the same moment never share a display.
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${GLIMMO_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xvfb_pid=$!
 openbox_pid=""
 cleanup() {

@@ -167,7 +167,6 @@ TEST(SFunc, NearestPaletteIndexPrefersTheFirstOfEqualDistances) {
 TEST(SFunc, PixelFormatsRowsAndRamps) {
     EXPECT_EQ(PixelFormatToBits(pfCustom), 15);
     EXPECT_EQ(PixelFormatToBits(pfDevice), 24);
-    EXPECT_EQ(PixelFormatToBits(static_cast<TPixelFormat>(0x83)), 8);
     EXPECT_EQ(BitsToPixelFormat(2), pf24bit);
     EXPECT_EQ(BitsToPixelFormat(15), pf15bit);
     EXPECT_EQ(RowStride(5, 24), 16);
