@@ -2,6 +2,7 @@
 // the shots, each into the window that the new-window command gives.
 #include <QApplication>
 #include <thread>
+#include <utility>
 
 #include "app/Main.h"
 #include "capture/SnapShot.h"
@@ -14,7 +15,7 @@ namespace {
 class TFrameSnapTarget final : public TSnapTarget {
   public:
     explicit TFrameSnapTarget(TfrmMain& frame) : frame_(frame) {}
-    void PutShot(const TBitmap& shot) override { frame_.NewWindow()->AssignCapture(shot); }
+    void PutShot(TBitmap shot) override { frame_.NewWindow()->AssignCapture(std::move(shot)); }
 
   private:
     TfrmMain& frame_;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "capture/GrabWindow.h"
 #include "platform/WindowSystem.h"
@@ -48,7 +49,7 @@ int RunSnapSeries(TSnapTarget& target, const TSnapSteps& steps) {
     int taken = 0;
     for (; taken < Settings.Count; ++taken) {
         const std::unique_ptr<TBitmap> shot = grab();
-        target.PutShot(*shot);
+        target.PutShot(std::move(*shot));
         sleep(Settings.Interval);
     }
     return taken;

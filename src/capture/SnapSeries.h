@@ -17,7 +17,7 @@ namespace glimmo {
 class TSnapTarget {
   public:
     virtual ~TSnapTarget() = default;
-    virtual void PutShot(const TBitmap& shot) = 0;
+    virtual void PutShot(TBitmap shot) = 0;
 };
 
 // The machine's part; empty members take the real screen grab and a blocking sleep.

@@ -1,6 +1,7 @@
 #include "dib/GmDIBBitmap.h"
 
 #include <cstring>
+#include <utility>
 
 #include "dib/GmDIBBytes.h"
 #include "dib/GmDIBConvert.h"
@@ -49,7 +50,7 @@ void copyTrueColorRow(const TBitmap& bitmap, int y, uint8_t* out, size_t stride)
 void TakeBitmap(TGmInternalDIB& storage, const TBitmap& bitmap) {
     const int bits = dibBitsOf(bitmap.PixelFormat());
     TGmInternalDIB taken(storage.UseFMO);
-    taken.CreateDIB(bitmap.Width(), bitmap.Height(), 0, bits, TPageFill::Overwrite);
+    taken.CreateDIB(bitmap.Width(), bitmap.Height(), 0, bits);
     TDIBRecord& record = taken.Record;
     const bool sameRows = bits == StorageBits(bitmap.PixelFormat());
     for (int y = 0; y < bitmap.Height(); ++y) {
@@ -92,7 +93,8 @@ void GiveBitmap(const TDIBRecord& record, const HPALETTE& palette, TBitmap& bitm
     for (int32_t y = 0; y < source->Height(); ++y)
         std::memcpy(copy.ScanLine(y), source->Row(bottomUp ? source->Height() - 1 - y : y),
                     static_cast<size_t>(copy.BytesPerLine()));
-    bitmap.Assign(&copy);
+    bitmap = std::move(copy);
+    bitmap.Changed();
 }
 
 }  // namespace glimmo

@@ -57,7 +57,7 @@ void copyPixels(const uint8_t* data, uint64_t available, TDIBRecord& record, boo
         // An RLE stream is the rest of the block; written out it must fit a file's fields.
         throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromClipboardFormat: Picture is too large");
     }
-    record.Memory = TDIBMemory::Get(size, useFMO, TPageFill::Overwrite);
+    record.Memory = TDIBMemory::Get(size, useFMO);
     if (size) std::memcpy(record.Memory.Bits(), data, size);
 }
 

@@ -39,9 +39,8 @@ TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
 TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConvertContext& context,
                              const char* message) {
     RequireFormat(source, fromBits, BI_RGB, message);
-    TDIBRecord result = NewResultRecord(source, 24, context.UseFMO, TPageFill::Overwrite);
+    TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
     const int32_t width = source.Width();
-    const size_t rowBytes = 3 * static_cast<size_t>(width);
     const TPaletteExpander expander(source.Colors.data());
     // 1- and 4-bit rows are first spread out to one index per byte.
     std::vector<uint8_t> indices(fromBits == 8 ? 0 : width);
@@ -52,10 +51,7 @@ TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConv
                 for (int32_t x = 0; x < width; ++x) indices[x] = PixelIndexOf<bits()>(in, x);
                 in = indices.data();
             }
-            uint8_t* out = result.Row(y);
-            expander.Expand(in, out, width);
-            // Every byte is written, padding included: the memory was not zeroed.
-            std::memset(out + rowBytes, 0, result.Stride() - rowBytes);
+            expander.Expand(in, result.Row(y), width);
         }
     });
     return result;

@@ -94,7 +94,7 @@ void readPixels(TStream& stream, const TFileHeader& file, TDIBRecord& record, bo
     if (size > INT32_MAX)
         throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Picture is too large");
     requireRemaining(stream, size);
-    record.Memory = TDIBMemory::Get(size, useFMO, TPageFill::Overwrite);
+    record.Memory = TDIBMemory::Get(size, useFMO);
     stream.ReadBuffer(record.Memory.Bits(), static_cast<int64_t>(size));
 }
 

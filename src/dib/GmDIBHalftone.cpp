@@ -182,7 +182,7 @@ void scanColor(const uint8_t* colors, const TRowBuffers& rows, int16_t* errors, 
 template <class ScanRow>
 TDIBRecord diffuse(const TDIBRecord& source, const TConvertContext& context, int bitCount,
                    ScanRow scanRow) {
-    TDIBRecord result = NewResultRecord(source, bitCount, context.UseFMO, TPageFill::Overwrite);
+    TDIBRecord result = NewResultRecord(source, bitCount, context.UseFMO);
     WithBits(source.Header.biBitCount, [&](auto bits) {
         TRowBuffers rows(source.Width());
         for (int32_t y = 0; y < source.Height(); ++y) {

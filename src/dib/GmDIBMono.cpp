@@ -30,7 +30,7 @@ void packRow(uint8_t* out, int32_t width, size_t stride, White white) {
 }
 
 TDIBRecord keepKeyColor(const TDIBRecord& source, const TConvertContext& context) {
-    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO, TPageFill::Overwrite);
+    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO);
     const int32_t width = source.Width();
     const size_t stride = result.Stride();
     // The key as the bytes of a 24-bit pixel: blue, green, red.
@@ -50,8 +50,6 @@ TDIBRecord keepKeyColor(const TDIBRecord& source, const TConvertContext& context
             uint8_t* out = result.Row(y);
             if constexpr (bits() == 24) {
                 MarkKeyColor(in, static_cast<size_t>(width), keyBytes, out);
-                const size_t used = (static_cast<size_t>(width) + 7) / 8;
-                std::memset(out + used, 0, stride - used);
             } else {
                 packRow(out, width, stride,
                         [&](int32_t x) { return whiteIndex[PixelIndexOf<bits()>(in, x)]; });

@@ -10,13 +10,13 @@ TDIBRecord TDIBRecord::CloneHeader() const {
     return copy;
 }
 
-TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO, TPageFill fill) {
+TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO) {
     TDIBRecord result = source.CloneHeader();
     result.Header.biBitCount = static_cast<uint16_t>(bitCount);
     result.Header.biCompression = BI_RGB;
     result.Header.biSizeImage = 0;
     result.Memory =
-        TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(result.Height()), useFMO, fill);
+        TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(result.Height()), useFMO);
     return result;
 }
 

@@ -39,10 +39,8 @@ struct TConvertContext {
 };
 
 // The usual shape of a result: the source's header and colour table, BitCount bits,
-// no compression, biSizeImage 0, and uncompressed rows that are zero-filled unless the
-// caller writes every byte of them itself (padding included).
-TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO,
-                           TPageFill fill = TPageFill::Zero);
+// no compression, biSizeImage 0, and zero-filled uncompressed rows.
+TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO);
 
 // The index of pixel X of a 1-, 4- or 8-bit row; the template serves the inner loops
 // that know their bit count.

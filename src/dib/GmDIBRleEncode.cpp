@@ -125,7 +125,7 @@ TDIBRecord encode(const TDIBRecord& source, const TRleFormat& format, uint32_t c
     }
     writer.EndOfPicture();
     TDIBRecord result = source.CloneHeader();
-    result.Memory = TDIBMemory::Get(writer.Length(), context.UseFMO, TPageFill::Overwrite);
+    result.Memory = TDIBMemory::Get(writer.Length(), context.UseFMO);
     std::memcpy(result.Memory.Bits(), writer.Data(), writer.Length());
     result.Header.biSizeImage = static_cast<uint32_t>(writer.Length());
     result.Header.biCompression = compression;

@@ -10,8 +10,7 @@ TGmInternalDIB::TGmInternalDIB(bool useFMO) : UseFMO(useFMO) {
     CreateDIB(1, 1, 256, 8);
 }
 
-void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors, int32_t bitCount,
-                               TPageFill fill) {
+void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors, int32_t bitCount) {
     if (width <= 0 || height == 0 || colors < 0 || colors > 256 ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24))
         throw EGmDIBInvalidDIBPara("TGmInternalDIB.CreateDIB: Invalid Parameters");
@@ -25,7 +24,7 @@ void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors, in
     record.Header.biYPelsPerMeter = DefaultPelsPerMeter;
     record.Header.biClrUsed = static_cast<uint32_t>(colors);
     record.Memory =
-        TDIBMemory::Get(record.Stride() * static_cast<uint64_t>(record.Height()), UseFMO, fill);
+        TDIBMemory::Get(record.Stride() * static_cast<uint64_t>(record.Height()), UseFMO);
     Record = std::move(record);
     Width = width;
     Height = AbsHeight(height);

@@ -20,10 +20,8 @@ class TGmInternalDIB {
     explicit TGmInternalDIB(bool useFMO);
 
     // A blank picture: W > 0, H != 0 (negative for top-down rows), 0..256 colour entries,
-    // 1, 4, 8 or 24 bits; EGmDIBInvalidDIBPara otherwise. Its rows are zero unless the
-    // caller asks to overwrite every byte of them itself.
-    void CreateDIB(int32_t width, int32_t height, int32_t colors, int32_t bitCount,
-                   TPageFill fill = TPageFill::Zero);
+    // 1, 4, 8 or 24 bits; EGmDIBInvalidDIBPara otherwise. Its rows are zero.
+    void CreateDIB(int32_t width, int32_t height, int32_t colors, int32_t bitCount);
     // Drops the cached palette and marks the colour table changed.
     void UpdatePalette();
     TGmDIBPixelFormat GetPixelFormat() const;

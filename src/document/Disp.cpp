@@ -34,9 +34,10 @@ TfrmDisp::TfrmDisp(QWidget* owner)
     SetBkColor(Settings.BkColor);
 }
 
-void TfrmDisp::AssignCapture(const TBitmap& bitmap) {
-    imgDisp->SetPicture(bitmap);
-    setRanges(bitmap.Width() + 1, bitmap.Height() + 1);
+void TfrmDisp::AssignCapture(TBitmap bitmap) {
+    const int width = bitmap.Width(), height = bitmap.Height();
+    imgDisp->SetPicture(std::move(bitmap));
+    setRanges(width + 1, height + 1);
     SetTag(1);
 }
 

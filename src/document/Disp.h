@@ -25,8 +25,9 @@ class TfrmDisp : public QMdiSubWindow {
 public:
     explicit TfrmDisp(QWidget* owner = nullptr);
 
-    // A copy of the capture replaces the picture; the window then holds an unsaved capture.
-    void AssignCapture(const TBitmap& bitmap);
+    // The capture replaces the picture; the window then holds an unsaved capture. Pass
+    // the capture with std::move: the window keeps its pixel memory instead of a copy.
+    void AssignCapture(TBitmap bitmap);
 
     // The unsaved-capture flag: 1 while the capture still has to be saved, otherwise 0.
     int Tag() const { return imgDisp->Tag(); }

@@ -1,6 +1,7 @@
 // The image window's capture operations: the whole screen or the active window straight
 // from the grab, a window, control or region through the selection overlay.
 #include <QThread>
+#include <utility>
 
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
@@ -32,9 +33,9 @@ void WaitBeforeCapture() {
 void TfrmDisp::ScreenCapture(bool foreground) {
     TShowAgain showAgain(window());
     WaitBeforeCapture();
-    const auto bitmap = GrabWindow(foreground, Settings.MouseCapture);
+    auto bitmap = GrabWindow(foreground, Settings.MouseCapture);
     // No window to grab still counts as a capture: an empty picture.
-    AssignCapture(bitmap ? *bitmap : TBitmap());
+    AssignCapture(bitmap ? std::move(*bitmap) : TBitmap());
 }
 
 void TfrmDisp::WindowCapture(bool control) {
@@ -52,7 +53,7 @@ void TfrmDisp::captureFromOverlay(bool region, bool control) {
     TfrmScreen overlay(this);
     overlay.SetControlMode(control);
     overlay.exec();
-    if (overlay.Accepted()) AssignCapture(*overlay.GetSelection());
+    if (overlay.Accepted()) AssignCapture(std::move(*overlay.GetSelection()));
 }
 
 }  // namespace glimmo

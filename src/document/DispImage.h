@@ -19,7 +19,8 @@ class TImage : public QWidget {
     explicit TImage(QWidget* parent = nullptr);
 
     const TBitmap& Picture() const { return picture_; }
-    // Takes the bitmap; only a pf32bit one can be shown without conversion.
+    // Takes the bitmap (moved in, it keeps its memory); only a pf32bit one can be shown
+    // without conversion.
     void SetPicture(TBitmap picture);
     void ClearPicture() { SetPicture(TBitmap()); }
 

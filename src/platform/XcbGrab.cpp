@@ -1,6 +1,6 @@
-// Reading root pixels. MIT-SHM hands the pixels over in a shared block from the pool, which
-// usually becomes the bitmap's memory itself; a server that cannot share memory (a remote
-// one) sends them in the reply.
+// Reading root pixels. MIT-SHM hands them over in the connection's one shared segment, out
+// of which they are copied once into the bitmap's own memory; a server that cannot share
+// memory (a remote one) sends them in the reply.
 #include <xcb/shm.h>
 
 #include <algorithm>
@@ -13,20 +13,17 @@
 namespace glimmo {
 namespace {
 
-// Rows of the server's image and of the bitmap can differ only in their padding. Every
-// byte of the bitmap is written: it was made for overwriting.
+// Rows of the server's image and of the bitmap can differ only in their padding, which
+// stays zero in the bitmap.
 void CopyRows(const uint8_t* source, uint64_t sourceStride, TBitmap& bitmap, int bytesPerPixel) {
-    const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * bytesPerPixel;
     const size_t stride = static_cast<size_t>(bitmap.BytesPerLine());
     if (sourceStride == stride) {
         std::memcpy(bitmap.Bits(), source, stride * bitmap.Height());
         return;
     }
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* row = bitmap.ScanLine(y);
-        std::memcpy(row, source + sourceStride * y, rowBytes);
-        std::memset(row + rowBytes, 0, stride - rowBytes);
-    }
+    const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * bytesPerPixel;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        std::memcpy(bitmap.ScanLine(y), source + sourceStride * y, rowBytes);
 }
 
 uint64_t ImageBytes(const TRect& area, int bitsPerPixel, int pad, uint64_t& stride) {
@@ -71,19 +68,26 @@ void TXcbWindowSystem::GrabGetImage(const TRect& area, TBitmap& bitmap) {
     CopyRows(xcb_get_image_data(reply.get()), stride, bitmap, bitsPerPixel_ / 8);
 }
 
-std::shared_ptr<TShmSegment> TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes) {
-    if (!shmPool_) return nullptr;
-    auto segment = shmPool_->Take(bytes);
-    if (!segment) {
-        shmPool_.reset();  // the server takes no shared memory from us (a remote one)
-        return nullptr;
-    }
-    if (!ShmRequest(connection_.get(), root_, area, segment->Segment())) {
-        shmPool_->Return(std::move(segment));
-        return nullptr;
-    }
-    segment->MarkWritten();
-    return segment;
+TShmSegment* TXcbWindowSystem::SegmentFor(uint64_t bytes) {
+    if (!shmAvailable_) return nullptr;
+    if (segment_ && segment_->Size() >= bytes) return segment_.get();
+    segment_.reset();
+    // A screen's worth, so that every later grab of this screen fits.
+    uint64_t stride = 0;
+    const uint64_t size =
+        std::max(bytes, ImageBytes(ScreenRect(), bitsPerPixel_, scanlinePad_, stride));
+    auto segment = std::make_unique<TShmSegment>(connection_.get(), static_cast<size_t>(size));
+    if (!segment->Valid()) return nullptr;  // tried again at the next grab
+    segment_ = std::move(segment);
+    return segment_.get();
+}
+
+bool TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes, uint64_t stride,
+                               TBitmap& bitmap) {
+    TShmSegment* segment = SegmentFor(bytes);
+    if (!segment || !ShmRequest(connection_.get(), root_, area, segment->Segment())) return false;
+    CopyRows(segment->Data(), stride, bitmap, bitsPerPixel_ / 8);
+    return true;
 }
 
 std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
@@ -93,34 +97,9 @@ std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
         throw EInvalidGraphicOperation("Grab: area outside the screen");
     uint64_t stride = 0;
     const uint64_t bytes = ImageBytes(area, bitsPerPixel_, scanlinePad_, stride);
-    auto segment = GrabShm(area, bytes);
-    int bitmapStride = 0;
-    TBitmap::ByteSize(area.Width(), area.Height(), format_, &bitmapStride);
-    // The block itself becomes the bitmap's memory when its rows are laid out alike.
-    if (segment && shmPool_->CanLend(bytes) && stride == static_cast<uint64_t>(bitmapStride))
-        return std::make_unique<TBitmap>(area.Width(), area.Height(), format_,
-                                         shmPool_->Lend(std::move(segment), bytes));
-    auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_, ForOverwrite);
-    if (!segment) {
-        GrabGetImage(area, *bitmap);
-        return bitmap;
-    }
-    CopyRows(segment->Data(), stride, *bitmap, bitsPerPixel_ / 8);
-    shmPool_->Return(std::move(segment));
-    shmPool_->AddSpare(bytes);
+    auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_);
+    if (!GrabShm(area, bytes, stride, *bitmap)) GrabGetImage(area, *bitmap);
     return bitmap;
-}
-
-bool TXcbWindowSystem::GrabRawShm(const TRect& area) {
-    uint64_t stride = 0;
-    auto segment = GrabShm(area, ImageBytes(area, bitsPerPixel_, scanlinePad_, stride));
-    if (!segment) return false;
-    shmPool_->Return(std::move(segment));
-    return true;
-}
-
-bool TXcbWindowSystem::GrabRawGetImage(const TRect& area) {
-    return GetImageRequest(connection_.get(), root_, area) != nullptr;
 }
 
 }  // namespace glimmo

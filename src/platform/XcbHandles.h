@@ -39,13 +39,6 @@ class TShmSegment {
     xcb_shm_seg_t Segment() const { return segment_; }
     const uint8_t* Data() const { return static_cast<const uint8_t*>(address_); }
     uint8_t* Data() { return static_cast<uint8_t*>(address_); }
-    // The connection is gone (and the server with it has let the segment go): only the
-    // local view is left to release.
-    void Abandon() { attached_ = false; }
-    // Whether the server has written into the block: its pages are then in place on both
-    // sides, and the next write into it costs no page faults.
-    bool Written() const { return written_; }
-    void MarkWritten() { written_ = true; }
 
   private:
     xcb_connection_t* connection_;
@@ -54,7 +47,6 @@ class TShmSegment {
     void* address_ = nullptr;
     xcb_shm_seg_t segment_ = 0;
     bool attached_ = false;
-    bool written_ = false;
 };
 
 }  // namespace glimmo

@@ -37,13 +37,18 @@ TXcbWindowSystem::TXcbWindowSystem() {
     bitsPerPixel_ = format->bits_per_pixel;
     scanlinePad_ = format->scanline_pad;
     format_ = bitsPerPixel_ == 16 ? pf16bit : pf32bit;
-    TXcbReply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(
-        connection_.get(), xcb_shm_query_version(connection_.get()), nullptr));
-    if (shm) shmPool_ = std::make_shared<TShmPool>(connection_.get());
+    // A request of an extension the server lacks would close the connection: ask first.
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(connection_.get(), &xcb_shm_id);
+    if (extension && extension->present) {
+        TXcbReply<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(
+            connection_.get(), xcb_shm_query_version(connection_.get()), nullptr));
+        shmAvailable_ = shm != nullptr;
+    }
 }
 
 TXcbWindowSystem::~TXcbWindowSystem() {
-    shmPool_.reset();  // detaches the free blocks while the connection is still open
+    segment_.reset();  // detaches while the connection is still open
 }
 
 TRect TXcbWindowSystem::ScreenRect() {

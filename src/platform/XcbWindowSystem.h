@@ -11,7 +11,6 @@
 
 #include "platform/WindowSystem.h"
 #include "platform/XcbHandles.h"
-#include "platform/XcbShmPool.h"
 
 namespace glimmo {
 
@@ -38,9 +37,6 @@ class TXcbWindowSystem : public TWindowSystem {
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override;
 
-    // For benchmarks: the raw transfers without any conversion.
-    bool GrabRawShm(const TRect& area);
-    bool GrabRawGetImage(const TRect& area);
     xcb_connection_t* Connection() const { return connection_.get(); }
 
   private:
@@ -58,8 +54,11 @@ class TXcbWindowSystem : public TWindowSystem {
     bool IsMinimized(xcb_window_t window);
     bool IsOwn(xcb_window_t window);
 
-    // The area in a shared block, or null when shared memory is out of reach.
-    std::shared_ptr<TShmSegment> GrabShm(const TRect& area, uint64_t bytes);
+    // The shared segment, made (again) when it cannot hold Bytes; null when the server
+    // takes none.
+    TShmSegment* SegmentFor(uint64_t bytes);
+    // Whether the area came through shared memory into Bitmap.
+    bool GrabShm(const TRect& area, uint64_t bytes, uint64_t stride, TBitmap& bitmap);
     void GrabGetImage(const TRect& area, TBitmap& bitmap);
 
     TXcbConnection connection_;
@@ -68,7 +67,8 @@ class TXcbWindowSystem : public TWindowSystem {
     int bitsPerPixel_ = 32;
     int scanlinePad_ = 32;
     TPixelFormat format_ = pf32bit;
-    std::shared_ptr<TShmPool> shmPool_;  // null without MIT-SHM
+    bool shmAvailable_ = false;             // the server has MIT-SHM
+    std::unique_ptr<TShmSegment> segment_;  // sized to the screen once made
     std::map<std::string, xcb_atom_t> atoms_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/CheckedMath.h"
 #include "toolkit/Exceptions.h"
@@ -89,32 +90,43 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
     palette_ = DefaultPalette(format);
 }
 
-TBitmap::TBitmap(int width, int height, TPixelFormat format, TForOverwrite) {
-    reallocate(width, height, format, TPageFill::Overwrite);
-    palette_ = DefaultPalette(format);
-}
-
-TBitmap::TBitmap(int width, int height, TPixelFormat format, TPixelBuffer pixels) {
-    adopt(width, height, format, std::move(pixels));
-    palette_ = DefaultPalette(format);
-}
-
 TBitmap::TBitmap(const TBitmap& other) : TGraphic() {
     *this = other;
 }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     if (this == &other) return *this;
+    pixels_ = other.pixels_;  // first: a failure leaves this bitmap as it was
     width_ = other.width_;
     height_ = other.height_;
     format_ = other.format_;
     stride_ = other.stride_;
-    pixels_ = other.pixels_;
     palette_ = other.palette_;
     transparentMode_ = other.transparentMode_;
     transparentColor_ = other.transparentColor_;
     TGraphic::SetTransparent(other.Transparent());
     return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept : TGraphic() {
+    takePixels(std::move(other));
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+    if (this != &other) takePixels(std::move(other));
+    return *this;
+}
+
+void TBitmap::takePixels(TBitmap&& other) noexcept {
+    pixels_ = std::move(other.pixels_);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    format_ = other.format_;
+    stride_ = std::exchange(other.stride_, 0);
+    palette_ = std::move(other.palette_);
+    transparentMode_ = other.transparentMode_;
+    transparentColor_ = other.transparentColor_;
+    TGraphic::SetTransparent(other.Transparent());
 }
 
 uint64_t TBitmap::ByteSize(int width, int height, TPixelFormat format, int* stride) {
@@ -128,15 +140,9 @@ uint64_t TBitmap::ByteSize(int width, int height, TPixelFormat format, int* stri
     return total;
 }
 
-void TBitmap::reallocate(int width, int height, TPixelFormat format, TPageFill fill) {
-    adopt(width, height, format, TPixelBuffer(ByteSize(width, height, format), fill));
-}
-
-void TBitmap::adopt(int width, int height, TPixelFormat format, TPixelBuffer pixels) {
+void TBitmap::reallocate(int width, int height, TPixelFormat format) {
     int stride = 0;
-    if (pixels.size() < ByteSize(width, height, format, &stride))
-        throw EInvalidGraphicOperation("Bitmap memory too small");
-    pixels_ = std::move(pixels);
+    pixels_ = TPixelBuffer(ByteSize(width, height, format, &stride));
     width_ = width;
     height_ = height;
     format_ = format;
@@ -145,29 +151,33 @@ void TBitmap::adopt(int width, int height, TPixelFormat format, TPixelBuffer pix
 
 void TBitmap::SetSize(int width, int height) {
     if (width == width_ && height == height_) return;
-    TBitmap old(*this);
-    reallocate(width, height, format_);
-    const int rows = std::min(height_, old.height_);
+    TBitmap resized(width, height, format_);
+    const int rows = std::min(height_, height);
     const size_t bytes = std::min<size_t>(
-        static_cast<size_t>(std::min(width_, old.width_)) * StorageBits(format_) / 8 + 1,
-        static_cast<size_t>(std::min(stride_, old.stride_)));
-    for (int y = 0; y < rows && bytes > 0; ++y) std::memcpy(ScanLine(y), old.ScanLine(y), bytes);
+        static_cast<size_t>(std::min(width_, width)) * StorageBits(format_) / 8 + 1,
+        static_cast<size_t>(std::min(stride_, resized.stride_)));
+    for (int y = 0; y < rows && bytes > 0; ++y)
+        std::memcpy(resized.ScanLine(y), ScanLine(y), bytes);
+    pixels_ = std::move(resized.pixels_);
+    width_ = width;
+    height_ = height;
+    stride_ = resized.stride_;
     if (!palette_) palette_ = DefaultPalette(format_);
     Changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == format_) return;
-    TBitmap old(*this);
-    reallocate(width_, height_, format);
-    if (!isPaletteFormat(format)) {
-        palette_ = nullptr;
-    } else if (!isPaletteFormat(old.format_) || !palette_ ||
-               palette_->palPalEntry.size() > (size_t{1} << StorageBits(format))) {
-        palette_ = DefaultPalette(format);
-    }
+    TBitmap converted(width_, height_, format);
+    if (isPaletteFormat(format) && isPaletteFormat(format_) && palette_ &&
+        palette_->palPalEntry.size() <= (size_t{1} << StorageBits(format)))
+        converted.palette_ = palette_;
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(x, y, old.Pixel(x, y));
+        for (int x = 0; x < width_; ++x) converted.SetPixel(x, y, Pixel(x, y));
+    pixels_ = std::move(converted.pixels_);
+    format_ = format;
+    stride_ = converted.stride_;
+    palette_ = std::move(converted.palette_);
     Changed();
 }
 

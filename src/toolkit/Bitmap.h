@@ -30,22 +30,17 @@ enum TTransparentMode { tmAuto, tmFixed };
 // words like pf15bit.
 int StorageBits(TPixelFormat format);
 
-// Asks for a bitmap whose every byte, row padding included, the caller writes before
-// anything reads it (a screen grab), so its memory need not be zeroed first.
-struct TForOverwrite {};
-inline constexpr TForOverwrite ForOverwrite{};
-
 class TBitmap : public TGraphic {
   public:
     TBitmap() = default;
+    // A new bitmap's pixels are zero.
     TBitmap(int width, int height, TPixelFormat format);
-    TBitmap(int width, int height, TPixelFormat format, TForOverwrite);
-    // A bitmap over ready pixel memory, rows laid out as ByteSize says (a screen grab
-    // that landed in memory lent by the window system). EInvalidGraphicOperation when
-    // Pixels is smaller than that.
-    TBitmap(int width, int height, TPixelFormat format, TPixelBuffer pixels);
+    // Copies have pixel memory of their own. Moves hand the very memory over and leave
+    // the source empty. Neither takes the change and progress handlers along.
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
 
     const char* ClassName() const override { return "TBitmap"; }
 
@@ -97,8 +92,8 @@ class TBitmap : public TGraphic {
     void AssignTo(TPersistent& dest) const override;
 
   private:
-    void reallocate(int width, int height, TPixelFormat format, TPageFill fill = TPageFill::Zero);
-    void adopt(int width, int height, TPixelFormat format, TPixelBuffer pixels);
+    void reallocate(int width, int height, TPixelFormat format);
+    void takePixels(TBitmap&& other) noexcept;
 
     int width_ = 0;
     int height_ = 0;

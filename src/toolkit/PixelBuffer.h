@@ -1,73 +1,48 @@
-// Pixel memory of a toolkit bitmap. Large blocks come from the page cache: a fresh block is
-// zero pages, a kept one is zeroed only when asked, so a bitmap that is about to be
-// overwritten (a screen grab) costs no extra pass. A buffer may also hold memory lent by
-// its owner (a block the X server has just written a grab into), which goes back to that
-// owner when the buffer lets it go.
+// Pixel memory of a toolkit bitmap (and of a DIB), zero when made. A large block is pages
+// mapped for it alone, so letting a picture go gives its memory back to the system at
+// once; the heap would keep freed blocks for itself. Small blocks come from the heap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <utility>
 
-#include "toolkit/PageCache.h"
-
 namespace glimmo {
+
+// Size zeroed bytes (null for 0); EOutOfMemory when the system has none.
+uint8_t* AllocatePixels(size_t size);
+// Gives back a block from AllocatePixels of the same Size.
+void FreePixels(uint8_t* data, size_t size) noexcept;
+// How many blocks AllocatePixels has handed out in this process, so that tests and
+// benchmarks can tell a path that copies pixels from one that hands them over.
+uint64_t PixelBlocksAllocated();
 
 class TPixelBuffer {
   public:
     TPixelBuffer() = default;
-    explicit TPixelBuffer(size_t size, TPageFill fill = TPageFill::Zero)
-        : block_(TakePrivatePages(size, fill)), size_(size) {}
-    // Size bytes at Data, owned by somebody else; GiveBack runs once, when this buffer
-    // (or the buffer it was moved to) lets them go. It must not throw.
-    static TPixelBuffer Lent(uint8_t* data, size_t size, std::function<void()> giveBack) {
-        TPixelBuffer buffer;
-        buffer.block_.data = data;
-        buffer.size_ = size;
-        buffer.giveBack_ = std::move(giveBack);
-        return buffer;
-    }
-    ~TPixelBuffer() { release(); }
+    explicit TPixelBuffer(size_t size) : data_(AllocatePixels(size)), size_(size) {}
+    ~TPixelBuffer() { FreePixels(data_, size_); }
     // A copy always has memory of its own.
-    TPixelBuffer(const TPixelBuffer& other) : TPixelBuffer(other.size_, TPageFill::Overwrite) {
-        if (size_ != 0) std::memcpy(block_.data, other.block_.data, size_);
-    }
-    TPixelBuffer& operator=(const TPixelBuffer& other) {
-        if (this != &other) *this = TPixelBuffer(other);
-        return *this;
-    }
+    TPixelBuffer(const TPixelBuffer& other);
+    TPixelBuffer& operator=(const TPixelBuffer& other);
     TPixelBuffer(TPixelBuffer&& other) noexcept
-        : block_(std::exchange(other.block_, {})),
-          size_(std::exchange(other.size_, 0)),
-          giveBack_(std::exchange(other.giveBack_, nullptr)) {}
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
     TPixelBuffer& operator=(TPixelBuffer&& other) noexcept {
         if (this != &other) {
-            release();
-            block_ = std::exchange(other.block_, {});
+            FreePixels(data_, size_);
+            data_ = std::exchange(other.data_, nullptr);
             size_ = std::exchange(other.size_, 0);
-            giveBack_ = std::exchange(other.giveBack_, nullptr);
         }
         return *this;
     }
 
-    uint8_t* data() { return block_.data; }
-    const uint8_t* data() const { return block_.data; }
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
 
   private:
-    void release() noexcept {
-        if (giveBack_)
-            std::exchange(giveBack_, nullptr)();
-        else
-            ReleasePrivatePages(block_);
-        block_ = {};
-        size_ = 0;
-    }
-
-    TPageBlock block_;
+    uint8_t* data_ = nullptr;
     size_t size_ = 0;
-    std::function<void()> giveBack_;
 };
 
 }  // namespace glimmo

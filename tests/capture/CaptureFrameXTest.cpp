@@ -1,6 +1,6 @@
 // The frame's capture commands on a real X server: the frame and its image windows never
 // appear in a capture, even with NoWait; the captures go where NewWindow says; a cancelled
-// overlay leaves the image window as it was.
+// overlay leaves the image window as it was; a capture reaches its window without a copy.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include "capture/FullScreen.h"
 #include "document/Disp.h"
 #include "settings/Data.h"
+#include "toolkit/PixelBuffer.h"
 
 namespace glimmo {
 namespace {
@@ -59,7 +60,10 @@ class FrameCapture : public ::testing::Test {
 TEST_F(FrameCapture, FullScreenNeverHoldsTheFrame) {
     const TRect client = windows->ClientRect(red);
     for (int attempt = 0; attempt < 3; ++attempt) {
+        const uint64_t blocks = PixelBlocksAllocated();
         frame->actFull->trigger();
+        // The grab's bitmap is the only pixel memory made: the window keeps that very one.
+        EXPECT_EQ(PixelBlocksAllocated() - blocks, 1u) << "attempt " << attempt;
         ASSERT_TRUE(frame->isVisible());
         TfrmDisp* disp = frame->ActiveDisp();
         ASSERT_NE(disp, nullptr);

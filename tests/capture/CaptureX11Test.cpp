@@ -10,8 +10,9 @@
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/WindowSystem.h"
-#include "platform/XcbShmPool.h"
+#include "platform/XcbWindowSystem.h"
 #include "settings/Data.h"
+#include "toolkit/PixelBuffer.h"
 
 namespace glimmo {
 namespace {
@@ -58,12 +59,16 @@ TEST_F(CaptureX11, FullScreenGrabHoldsTheKnownPixels) {
     EXPECT_EQ(bitmap->Pixel(client.Right - 1, client.Bottom - 1), Red);
 }
 
-// Grabs land in shared blocks that become the bitmaps' memory: a later grab must never
-// write into a picture still held, also beyond the number of blocks lent out at once.
+// Every grab passes through the connection's one shared segment: a later grab must never
+// write into a picture still held. Each grab makes exactly one block of pixel memory.
 TEST_F(CaptureX11, HeldGrabsKeepTheirPixelsWhileTheScreenChanges) {
     const TRect client = windows_->ClientRect(red_);
     std::vector<std::unique_ptr<TBitmap>> held;
-    for (size_t i = 0; i < TShmPool::MaximumLent + 2; ++i) held.push_back(GrabWindow(false, false));
+    for (int i = 0; i < 3; ++i) {
+        const uint64_t blocks = PixelBlocksAllocated();
+        held.push_back(GrabWindow(false, false));
+        EXPECT_EQ(PixelBlocksAllocated() - blocks, 1u) << "grab " << i;
+    }
     windows_.reset();
     std::unique_ptr<TBitmap> after;
     for (int tries = 0; tries < 100; ++tries) {  // until the window is gone from the screen
@@ -217,31 +222,30 @@ TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
 namespace glimmo {
 namespace {
 
+// With MIT-SHM and without it (a remote server): the reply carries the pixels then.
 TEST(CaptureX11SixteenBit, ScreenIsGrabbedInFiveSixFive) {
     EnsureApplication();
-    TPrivateXServer server("1280x720x16", 150);
-    const auto windows = server.OnThisDisplay([] {
-        return std::make_unique<TTestWindows>(
-            QStringList{"Red one:ff0000:200x150+100+100:00ff00:50x40+10+20", "b:0000ff:30x30+0+0"});
-    });
-    auto before =
-        SetWindowSystem(server.OnThisDisplay([] { return std::make_unique<TXcbWindowSystem>(); }));
-    const auto first = GrabWindow(false, false);
-    // The second grab of a connection lands in a block the pool lends to the bitmap; the
-    // bitmap outlives the window system and its connection, and must still be readable.
-    auto bitmap = GrabWindow(false, false);
-    SetWindowSystem(std::move(before)).reset();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Pixel(105, 105), Red);
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(bitmap->PixelFormat(), pf16bit);
-    EXPECT_EQ(bitmap->Width(), 1280);
-    EXPECT_EQ(bitmap->Height(), 720);
-    EXPECT_EQ(bitmap->Pixel(105, 105), Red);  // no window manager: the client is where it asked
-    EXPECT_EQ(bitmap->Pixel(115, 125), Green);
-    EXPECT_EQ(bitmap->Pixel(29, 29), Blue);
-    EXPECT_EQ(bitmap->Pixel(30, 30), clBlack);
-    bitmap.reset();  // gives its block back with nobody left to take it
+    for (const QStringList& options : {QStringList{}, QStringList{"-extension", "MIT-SHM"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        TPrivateXServer server("1280x720x16", 150, options);
+        const auto windows = server.OnThisDisplay([] {
+            return std::make_unique<TTestWindows>(QStringList{
+                "Red one:ff0000:200x150+100+100:00ff00:50x40+10+20", "b:0000ff:30x30+0+0"});
+        });
+        auto before = SetWindowSystem(
+            server.OnThisDisplay([] { return std::make_unique<TXcbWindowSystem>(); }));
+        // The bitmap outlives the window system and its connection.
+        auto bitmap = GrabWindow(false, false);
+        SetWindowSystem(std::move(before)).reset();
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->PixelFormat(), pf16bit);
+        EXPECT_EQ(bitmap->Width(), 1280);
+        EXPECT_EQ(bitmap->Height(), 720);
+        EXPECT_EQ(bitmap->Pixel(105, 105), Red);  // no window manager: the client is where it asked
+        EXPECT_EQ(bitmap->Pixel(115, 125), Green);
+        EXPECT_EQ(bitmap->Pixel(29, 29), Blue);
+        EXPECT_EQ(bitmap->Pixel(30, 30), clBlack);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // An Xvfb of its own with a given screen (for instance "1280x720x16"), for as long as the
-// object lives, on the first free display number from a start number on.
+// object lives, on the first free display number from a start number on; Options go to
+// Xvfb as they are (for instance "-extension", "MIT-SHM" to leave shared memory out).
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <memory>
 
@@ -15,11 +17,12 @@ namespace glimmo {
 
 class TPrivateXServer {
   public:
-    TPrivateXServer(const QString& screen, int firstNumber) {
+    TPrivateXServer(const QString& screen, int firstNumber, const QStringList& options = {}) {
         for (number_ = firstNumber; number_ < firstNumber + 50; ++number_)
             if (!QFile::exists(Socket()) && !QFile::exists(QString("/tmp/.X%1-lock").arg(number_)))
                 break;
-        server_.start("Xvfb", {Display(), "-screen", "0", screen, "-nolisten", "tcp"});
+        server_.start("Xvfb",
+                      QStringList{Display(), "-screen", "0", screen, "-nolisten", "tcp"} + options);
         for (int i = 0; i < 100 && !QFile::exists(Socket()); ++i) QThread::msleep(50);
         QThread::msleep(200);
     }

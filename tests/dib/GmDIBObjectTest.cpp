@@ -214,21 +214,19 @@ TEST(GmDIBObject, RegistersForDibFilesAndClipboardFormatEight) {
     EXPECT_FALSE(TPicture::FindClipboardFormat(8));
 }
 
-TEST(GmDIBObject, UseFMOGivesSharedMemoryAndTheHeapOtherwise) {
+TEST(GmDIBObject, UseFMOFollowsTheDefaultAndStaysWithThePicture) {
     TGmDIB mapped;
     EXPECT_TRUE(mapped.UseFMO());
-    EXPECT_GE(mapped.InternalDIB().Record.Memory.MapHandle(), 0);
     DefaultUseFMO = false;
     TGmDIB heap;
     DefaultUseFMO = true;
     EXPECT_FALSE(heap.UseFMO());
-    EXPECT_LT(heap.InternalDIB().Record.Memory.MapHandle(), 0);
     heap.SetWidth(5);
     EXPECT_FALSE(heap.UseFMO());
 }
 
-// Pixel memory of released pictures is reused; what a new picture shows must still be its
-// own: zero for a blank one, and zero row padding after an assignment.
+// Whatever memory a released picture leaves behind, a new picture shows only its own
+// pixels: zero for a blank one, and zero row padding after an assignment.
 TEST(GmDIBObject, ReusedPixelMemoryShowsNothingOfTheOldPicture) {
     for (const bool useFMO : {true, false}) {
         DefaultUseFMO = useFMO;

@@ -1,0 +1,85 @@
+// Pixel memory of toolkit bitmaps: moves hand the memory over, new memory is blank, and a
+// released picture's memory goes back to the system.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "toolkit/Bitmap.h"
+#include "toolkit/PixelBuffer.h"
+
+namespace glimmo {
+namespace {
+
+size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+bool allZero(const TBitmap& bitmap) {
+    const uint8_t* bits = bitmap.Bits();
+    return std::all_of(bits, bits + size_t(bitmap.BytesPerLine()) * bitmap.Height(),
+                       [](uint8_t b) { return b == 0; });
+}
+
+TEST(PixelMemory, MovingABitmapKeepsItsMemory) {
+    TBitmap source(1921, 1081, pf8bit);  // odd width: padded rows
+    source.SetPixel(1920, 1080, clRed);
+    source.SetTransparentColor(clRed);
+    const uint8_t* pixels = source.Bits();
+    const HPALETTE palette = source.Palette();
+    const uint64_t blocks = PixelBlocksAllocated();
+
+    TBitmap moved(std::move(source));
+    TBitmap target(3, 3, pf32bit);
+    int changes = 0;
+    target.OnChange = [&](TGraphic*) { ++changes; };
+    const uint64_t afterTarget = PixelBlocksAllocated();
+    target = std::move(moved);
+
+    EXPECT_EQ(afterTarget - blocks, 1u);  // the target's own 3x3, nothing for the moves
+    EXPECT_EQ(PixelBlocksAllocated(), afterTarget);
+    EXPECT_EQ(target.Bits(), pixels);
+    EXPECT_EQ(target.Width(), 1921);
+    EXPECT_EQ(target.PixelFormat(), pf8bit);
+    EXPECT_EQ(target.Palette(), palette);
+    EXPECT_EQ(target.Pixel(1920, 1080), clRed);
+    EXPECT_EQ(target.TransparentColor(), clRed);
+    for (const TBitmap* empty : {&source, &moved}) {
+        EXPECT_TRUE(empty->Empty());
+        EXPECT_EQ(empty->Bits(), nullptr);
+    }
+    target.SetPixel(0, 0, clRed);
+    target.Changed();
+    EXPECT_EQ(changes, 1);  // the target keeps its own handlers
+}
+
+TEST(PixelMemory, ANewBitmapNeverShowsThePixelsOfAnOldOne) {
+    for (const int width : {17, 1024}) {  // from the heap and mapped
+        {
+            TBitmap old(width, 768, pf32bit);
+            std::memset(old.Bits(), 0xCD, size_t(old.BytesPerLine()) * old.Height());
+        }
+        TBitmap fresh(width, 768, pf32bit);
+        EXPECT_TRUE(allZero(fresh)) << width;
+        fresh.SetSize(width + 3, 770);
+        EXPECT_TRUE(allZero(fresh)) << width;
+    }
+}
+
+TEST(PixelMemory, AReleasedPictureGivesItsMemoryBack) {
+    const size_t before = residentBytes();
+    auto picture = std::make_unique<TBitmap>(3840, 2160, pf32bit);
+    std::memset(picture->Bits(), 1, size_t(picture->BytesPerLine()) * picture->Height());
+    EXPECT_GT(residentBytes(), before + (30u << 20));
+    picture.reset();
+    EXPECT_LT(residentBytes(), before + (4u << 20));
+}
+
+}  // namespace
+}  // namespace glimmo
