@@ -9,10 +9,7 @@ namespace glimmo {
 
 // Writes (Count + 7) / 8 bytes to Out, one bit a pixel of the blue-green-red row Pixels,
 // the leftmost in the highest bit: set where the pixel's bytes equal Key (blue, green,
-// red), clear elsewhere and in the unused low bits of the last byte. Uses AVX-512 VBMI
-// where the processor has it.
+// red), clear elsewhere and in the unused low bits of the last byte.
 void MarkKeyColor(const uint8_t* pixels, size_t count, const uint8_t key[3], uint8_t* out);
-// The same without vector units.
-void MarkKeyColorScalar(const uint8_t* pixels, size_t count, const uint8_t key[3], uint8_t* out);
 
 }  // namespace glimmo

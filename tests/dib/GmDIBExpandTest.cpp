@@ -1,5 +1,4 @@
-// Palette expansion to 24 bits: the row kernel on its vector and scalar paths, and the
-// conversions that use it.
+// Palette expansion to 24 bits: the row kernel and the conversions that use it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,28 +21,24 @@ std::array<TRGBQuad, 256> randomColors(std::mt19937& random) {
 }
 
 TEST(GmDIBExpand, KernelMatchesPerPixelLookupAndStopsAtTheEnd) {
-    using TPath = void (TPaletteExpander::*)(const uint8_t*, uint8_t*, size_t) const;
     constexpr size_t Guard = 67;  // also puts the output off any vector alignment
     constexpr uint8_t Fill = 0xA5;
     std::mt19937 random(8024);
     const std::array<TRGBQuad, 256> colors = randomColors(random);
     const TPaletteExpander expander(colors.data());
-    for (TPath path : {&TPaletteExpander::Expand, &TPaletteExpander::ExpandScalar}) {
-        for (size_t count : {0, 1, 2, 3, 4, 5, 63, 64, 65, 127, 128, 191, 192, 193, 1000, 1920}) {
-            SCOPED_TRACE(testing::Message() << "count " << count << ", scalar "
-                                            << (path == &TPaletteExpander::ExpandScalar));
-            std::vector<uint8_t> indices(count + 1), expected;
-            for (uint8_t& index : indices) index = static_cast<uint8_t>(random());
-            for (size_t i = 0; i < count; ++i) {
-                const TRGBQuad& c = colors[indices[i + 1]];
-                expected.insert(expected.end(), {c.rgbBlue, c.rgbGreen, c.rgbRed});
-            }
-            std::vector<uint8_t> out(Guard + 3 * count + Guard, Fill);
-            (expander.*path)(indices.data() + 1, out.data() + Guard, count);
-            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin() + Guard));
-            EXPECT_EQ(std::count(out.begin(), out.begin() + Guard, Fill), Guard);
-            EXPECT_EQ(std::count(out.end() - Guard, out.end(), Fill), Guard);
+    for (size_t count : {0, 1, 2, 3, 4, 5, 63, 64, 65, 127, 128, 191, 192, 193, 1000, 1920}) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
+        std::vector<uint8_t> indices(count + 1), expected;
+        for (uint8_t& index : indices) index = static_cast<uint8_t>(random());
+        for (size_t i = 0; i < count; ++i) {
+            const TRGBQuad& c = colors[indices[i + 1]];
+            expected.insert(expected.end(), {c.rgbBlue, c.rgbGreen, c.rgbRed});
         }
+        std::vector<uint8_t> out(Guard + 3 * count + Guard, Fill);
+        expander.Expand(indices.data() + 1, out.data() + Guard, count);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin() + Guard));
+        EXPECT_EQ(std::count(out.begin(), out.begin() + Guard, Fill), Guard);
+        EXPECT_EQ(std::count(out.end() - Guard, out.end(), Fill), Guard);
     }
 }
 
