@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/Main.h"
+#include "app/MainLogic.h"
 #include "capture/SnapSeries.h"
 #include "document/Disp.h"
 #include "settings/Data.h"
@@ -19,6 +20,8 @@ TfrmDisp* CaptureTarget(TfrmMain& frame) {
 
 // The operation shows the frame again itself; this covers a failure before it runs.
 void RunCapture(TfrmMain& frame, const std::function<void(TfrmDisp&)>& operation) {
+    const TCaptureTurn turn;
+    if (!turn) return;
     TfrmDisp* target = CaptureTarget(frame);
     try {
         HideAndSettle(frame);

@@ -34,6 +34,25 @@ QStringList WindowMenuCaptions(const QStringList& captionsInChildOrder);
 // Tiling: one above the other (Qt::Vertical stacking) or side by side (Qt::Horizontal).
 QList<QRect> TileRects(const QRect& area, int count, Qt::Orientation direction);
 
+// One capture at a time: a capture command that arrives while another capture or a
+// continuous capture runs (say, from the second click of a double click) gets no turn.
+class TCaptureTurn {
+  public:
+    TCaptureTurn() : granted_(!running_) {
+        if (granted_) running_ = true;
+    }
+    ~TCaptureTurn() {
+        if (granted_) running_ = false;
+    }
+    TCaptureTurn(const TCaptureTurn&) = delete;
+    TCaptureTurn& operator=(const TCaptureTurn&) = delete;
+    explicit operator bool() const { return granted_; }
+
+  private:
+    static inline bool running_ = false;
+    bool granted_;
+};
+
 // Cascading: each window one step further right and down, all of the same size, chosen
 // so that the last one still ends inside the area (but never below half of it).
 QList<QRect> CascadeRects(const QRect& area, int count, int step);

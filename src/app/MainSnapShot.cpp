@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/Main.h"
+#include "app/MainLogic.h"
+#include "capture/InputBlock.h"
 #include "capture/SnapShot.h"
 #include "document/Disp.h"
 
@@ -30,11 +32,16 @@ struct TShowAgain {
 }  // namespace
 
 void TfrmMain::actAutoSnapExecute(TAction*) {
+    const TCaptureTurn turn;
+    if (!turn) return;
     TFrameSnapTarget target(*this);
     const QRect bounds = frameGeometry();
     hide();
     const TShowAgain showAgain{*this};
-    QApplication::processEvents();
+    {
+        const TInputBlock noCommands;
+        QApplication::processEvents();
+    }
     std::this_thread::yield();
     AutoSnapCapture(ActiveDisp(), bounds, target);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "capture/GrabWindow.h"
+#include "capture/InputBlock.h"
 #include "platform/WindowSystem.h"
 #include "settings/Data.h"
 #include "toolkit/Exceptions.h"
@@ -57,6 +58,7 @@ int RunSnapSeries(TSnapTarget& target, const TSnapSteps& steps) {
 
 void HideAndSettle(QWidget& window) {
     const auto handle = static_cast<TWindowHandle>(window.winId());
+    const TInputBlock noCommands;  // the repaints are wanted, the user's clicks are not
     window.hide();
     QCoreApplication::processEvents();
     processEventsFor(UnmapTimeoutMs,

@@ -35,6 +35,17 @@ TEST(Placement, FollowsTheStoredValues) {
     }
 }
 
+TEST(CaptureTurn, OneCaptureAtATime) {
+    {
+        const TCaptureTurn first;
+        EXPECT_TRUE(first);
+        const TCaptureTurn second;  // a command arriving meanwhile
+        EXPECT_FALSE(second);
+    }
+    const TCaptureTurn later;
+    EXPECT_TRUE(later);
+}
+
 TEST(NewWindowRule, ReusesTheLastEmptyWindowInChildOrder) {
     EXPECT_EQ(FindReusableWindow({}), -1);
     EXPECT_EQ(FindReusableWindow({1, 1, 1}), -1);

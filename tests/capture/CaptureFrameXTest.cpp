@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <cstring>
 
 #include "XSupport.h"
@@ -140,6 +142,29 @@ TEST_F(FrameCapture, ControlPickThroughTheFrame) {
     const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
     EXPECT_EQ(shot.Width(), windows->FrameRect(red).Width());
     EXPECT_EQ(frame->ActiveDisp()->Tag(), 1);
+}
+
+// The second click of a double click arrives while the frame steps aside: it must neither
+// start a capture of its own nor bring the frame back into the first one's picture.
+TEST_F(FrameCapture, DoubleClickOnTheFullScreenButtonTakesOneShotWithoutTheFrame) {
+    Settings.NewWindow = true;  // a second capture would show as a second window
+    const TRect client = windows->ClientRect(red);
+    QWidget* button = frame->ToolBar1->widgetForAction(frame->actFull);
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    QProcess::startDetached("xdotool", {"mousemove", QString::number(at.x()),
+                                        QString::number(at.y()), "click", "--repeat", "2",
+                                        "--delay", "5", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->DispWindows().isEmpty(); }, 10000));
+    Settle(1500);  // time enough for a second capture, were one started
+
+    ASSERT_EQ(frame->DispWindows().size(), 1);
+    const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
+    int wrong = 0;
+    for (int y = client.Top; y < client.Bottom; ++y)
+        for (int x = client.Left; x < client.Right; ++x)
+            wrong += shot.Pixel(x, y) != RGBColor(255, 0, 0);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
