@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/Icons.h"
 #include "app/SystemColors.h"
@@ -16,7 +18,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ShowErrorMessage(activeWindow(), QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorMessage(activeWindow(), QStringLiteral("Unknown error"));
+        ShowErrorMessage(activeWindow(), QStringLiteral("原因不明のエラーが発生しました。"));
     }
     return false;
 }
@@ -38,6 +40,18 @@ void SetUpApplication(QApplication& application) {
     application.setWindowIcon(FrameIcon());
     application.setFont(ApplicationFont());
     InstallSystemColors();
+    InstallJapaneseTranslation(application);
+}
+
+void InstallJapaneseTranslation(QApplication& application) {
+    // The interface is Japanese whatever the locale, so Qt's own texts (the standard
+    // buttons "はい", "キャンセル", the file dialog) are too.
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(translator);
+    else
+        delete translator;
 }
 
 }  // namespace glimmo

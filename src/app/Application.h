@@ -15,8 +15,10 @@ class TApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Title, fonts and system colours of the program; the application object must exist.
+// Title, fonts, system colours and Qt's Japanese texts; the application object must exist.
 void SetUpApplication(QApplication& application);
+// Qt's own texts in Japanese (Debian's qtbase_ja), when the translation is installed.
+void InstallJapaneseTranslation(QApplication& application);
 
 // The font every window uses: "MS PGothic", 12 pixels, resolved to a Japanese Gothic.
 QFont ApplicationFont();

@@ -47,9 +47,10 @@ void TfrmMain::FormCreate() {
     restorePlacement();
     syncToggles();
     if (!problems.isEmpty())
-        ShowErrorMessage(this, QStringLiteral("Load Settings: these stored values could not be "
-                                              "read and take their defaults:\n") +
-                                   problems.join('\n'));
+        ShowErrorMessage(this,
+                         QStringLiteral("保存されている設定のうち、次の値を読み込めませんでした。"
+                                        "これらは既定値になります：\n") +
+                             problems.join('\n'));
 }
 
 void TfrmMain::restorePlacement() {
@@ -65,8 +66,8 @@ void TfrmMain::storePlacement() {
     Settings.WindowState = WindowStateOf(windowState());
     // Maximized or minimized, the frame keeps the bounds it had before, so that the next
     // start can restore them (a maximized frame's own corner may even read -1,-1).
-    const QRect bounds = isNormalState() || !normalBounds_.isValid() ? QRect(pos(), size())
-                                                                     : normalBounds_;
+    const QRect bounds =
+        isNormalState() || !normalBounds_.isValid() ? QRect(pos(), size()) : normalBounds_;
     Settings.Left = bounds.x();
     Settings.Top = bounds.y();
     Settings.Width = bounds.width();

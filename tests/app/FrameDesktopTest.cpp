@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -81,6 +83,16 @@ TEST(FrameDesktop, TitlesGetNoProgramNameAppended) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(titleOnScreen(dialog), QStringLiteral("環境設定"));
+}
+
+// The close question and every other standard box speak the interface's language.
+TEST(FrameDesktop, StandardButtonsSpeakJapanese) {
+    InstallJapaneseTranslation(*qApp);
+    QMessageBox box(QMessageBox::Warning, "Glimmo", "?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith("はい"));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith("いいえ"));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith("キャンセル"));
 }
 
 }  // namespace
