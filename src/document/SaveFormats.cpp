@@ -1,5 +1,8 @@
 #include "document/SaveFormats.h"
 
+#include <cstring>
+#include <memory>
+
 #include "dib/GmDIB.h"
 #include "document/JpegWriter.h"
 #include "png/GmPNG.h"
@@ -81,16 +84,38 @@ void writeJpeg(const TBitmap& capture, const TSettings& settings, TStream& strea
     WriteJpeg(capture, stream, options, report);
 }
 
+// The capture's pixels as 24-bit rows, straight into the PNG object's picture. Going through
+// a 24-bit TGmDIB gives the same pixels but holds two 24-bit copies at once (the DIB's and
+// the picture's): 25 MB more for a 4K capture.
+void takeTrueColor(const TBitmap& capture, TGmPNG& png) {
+    if (capture.PixelFormat() != pf32bit) {
+        TGmDIB dib;
+        dib.Assign(&capture);
+        png.Assign(&dib);
+        return;
+    }
+    TBitmap& image = *png.Image;
+    image.SetPixelFormat(pf24bit);
+    image.SetSize(capture.Width(), capture.Height());
+    for (int y = 0; y < capture.Height(); ++y) {
+        const uint8_t* in = capture.ScanLine(y);
+        uint8_t* out = image.ScanLine(y);
+        for (int x = 0; x < capture.Width(); ++x, in += 4, out += 3) std::memcpy(out, in, 3);
+    }
+}
+
 void writePng(const TBitmap& capture, int filterIndex, const TSettings& settings,
               const std::string& comment, TStream& stream, const TProgressEvent& progress) {
     TGmPNG png;
-    {
+    if (filterIndex == sft256ColorPng) {
         // The DIB is gone before the encoder runs: one converted picture less in memory.
         TGmDIB dib;
         dib.OnProgress = progress;
         dib.Assign(&capture);
-        dib.SetPixelFormat(filterIndex == sft256ColorPng ? dib8Bit : dib24Bit);
+        dib.SetPixelFormat(dib8Bit);
         png.Assign(&dib);
+    } else {
+        takeTrueColor(capture, png);
     }
     png.PhysUnit = 2;  // dots per inch; the writer stores pixels per metre
     png.PhysX = settings.PngDpi;
