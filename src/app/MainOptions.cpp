@@ -1,9 +1,11 @@
 // The options command of the frame.
 #include "app/Main.h"
+#include "settings/Config.h"
 
 namespace glimmo {
 
-// The options dialog is shown here once it exists; after OK it calls ApplyOptions().
-void TfrmMain::mnuOptionClick() {}
+void TfrmMain::mnuOptionClick() {
+    if (ExecuteConfig(this, false)) ApplyOptions();
+}
 
 }  // namespace glimmo
