@@ -19,11 +19,20 @@ void TImage::SetPicture(TBitmap picture) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The view reaches one pixel past the picture each way; with no system background, that
+    // strip is this widget's to paint in the scroll box's colour.
+    const QColor background =
+        (parentWidget() ? parentWidget() : this)->palette().color(QPalette::Window);
+    const int pictureWidth = picture_.Empty() ? 0 : picture_.Width();
+    const int pictureHeight = picture_.Empty() ? 0 : picture_.Height();
+    painter.fillRect(pictureWidth, 0, width() - pictureWidth, height(), background);
+    painter.fillRect(0, pictureHeight, pictureWidth, height() - pictureHeight, background);
     if (picture_.Empty()) return;
     // The bitmap's rows already have the layout of Format_RGB32: draw them in place.
     const QImage view(picture_.Bits(), picture_.Width(), picture_.Height(), picture_.BytesPerLine(),
                       QImage::Format_RGB32);
-    QPainter(this).drawImage(0, 0, view);
+    painter.drawImage(0, 0, view);
 }
 
 TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {

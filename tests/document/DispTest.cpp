@@ -108,6 +108,39 @@ TEST_F(ImageWindow, WheelScrollsFiftyPixelsAndClampsAtBothEnds) {
     EXPECT_EQ(vertical->maximum(), disp->VertRange() - view->height());
 }
 
+// A high-resolution wheel sends one notch as eight events of 15 units: together they scroll
+// one notch's 50 pixels, sideways too, and a partial notch scrolls part of the way.
+TEST_F(ImageWindow, PartsOfANotchAddUpToOneNotch) {
+    disp->AssignCapture(capture(900, 700));
+    disp->resize(300, 200);
+    disp->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    QScrollBar* vertical = disp->scbDisp->verticalScrollBar();
+    QScrollBar* horizontal = disp->scbDisp->horizontalScrollBar();
+    QWidget* view = disp->scbDisp->viewport();
+
+    for (int i = 0; i < 8; ++i) sendWheel(view, -15, Qt::NoButton);
+    EXPECT_EQ(vertical->value(), 50);
+    for (int i = 0; i < 8; ++i) sendWheel(view, -15, Qt::MiddleButton);
+    EXPECT_EQ(horizontal->value(), 50);
+    for (int i = 0; i < 4; ++i) sendWheel(view, 15, Qt::NoButton);
+    EXPECT_EQ(vertical->value(), 25);
+}
+
+// The view is one pixel wider and taller than the capture: that column and row show the
+// background, not whatever was on the screen before.
+TEST_F(ImageWindow, TheRowAndColumnPastThePictureShowTheBackground) {
+    disp->SetBkColor(RGBColor(0, 0, 255));
+    disp->AssignCapture(capture(3, 2, RGBColor(255, 0, 0)));
+    disp->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    const QImage shown = disp->scbDisp->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 1), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(3, 0), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(0, 2), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(3, 2), QColor(0, 0, 255));
+}
+
 TEST_F(ImageWindow, CloseQuestionNamesTheWindowAndCancelKeepsIt) {
     disp->AssignCapture(capture(3, 2));
     disp->show();
