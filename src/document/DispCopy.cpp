@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <optional>
 
 #include "dib/GmDIB.h"
 #include "document/ClipboardDIB.h"
@@ -17,27 +18,28 @@ TClipboardConversion& conversionInUse() {
     return conversion;
 }
 
+// The same formats as the bitmap files of those depths.
+std::optional<TGmDIBPixelFormat> pixelFormatFor(int depth) {
+    switch (depth) {
+        case 1:
+            return dibHalfToneBW;
+        case 4:
+            return dib4Bit;
+        case 8:
+            return dib8Bit;
+        case 24:
+            return dib24Bit;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TGmDIB> ConvertForClipboard(const TBitmap& capture, int depth) {
     auto dib = std::make_unique<TGmDIB>();
     dib->Assign(&capture);
-    switch (depth) {
-        case 1:
-            dib->SetPixelFormat(dibHalfToneBW);
-            break;
-        case 4:
-            dib->SetPixelFormat(dib4Bit);
-            break;
-        case 8:
-            dib->SetPixelFormat(dib8Bit);
-            break;
-        case 24:
-            dib->SetPixelFormat(dib24Bit);
-            break;
-        default:
-            break;
-    }
+    if (const auto format = pixelFormatFor(depth)) dib->SetPixelFormat(*format);
     return dib;
 }
 
