@@ -31,6 +31,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(
     createActions();
     createMenus();
     createToolBar();
+    createWindowShortcuts();
     AboutDlg = new TAboutDlg(this);
     setUpAboutDlg();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::subWindowActivated);

@@ -93,6 +93,7 @@ class TfrmMain : public QMainWindow {
     void createActions();
     void createMenus();
     void createToolBar();
+    void createWindowShortcuts();
     void setUpAboutDlg();
     void restorePlacement();
     void storePlacement();

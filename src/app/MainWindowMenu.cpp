@@ -3,15 +3,37 @@
 #include <QMenu>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/MainLogic.h"
+#include "controls/MessageDlg.h"
 #include "document/Disp.h"
 
 namespace glimmo {
 
 namespace {
 constexpr int FixedWindowMenuItems = 5;  // four arrangement commands and mnuVar
+}
+
+void TfrmMain::createWindowShortcuts() {
+    // The keys of MDI programs: Ctrl+F4 closes the active image window (with its close
+    // question), Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous one.
+    const auto add = [this](const QList<QKeySequence>& keys, std::function<void()> command) {
+        auto* shortcut = new QAction(this);
+        shortcut->setShortcuts(keys);
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+        addAction(shortcut);
+        connect(shortcut, &QAction::triggered, this,
+                [this, command] { RunReported(this, command); });
+    };
+    add({QKeySequence(Qt::CTRL | Qt::Key_F4)}, [this] {
+        if (TfrmDisp* disp = ActiveDisp()) disp->close();
+    });
+    add({QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { mdiArea->activateNextSubWindow(); });
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+        [this] { mdiArea->activatePreviousSubWindow(); });
 }
 
 void TfrmMain::mnuWindowClick() {

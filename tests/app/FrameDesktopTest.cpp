@@ -5,14 +5,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/Application.h"
 
 #include "app/HelpWindow.h"
 #include "app/Main.h"
+#include "document/Disp.h"
 #include "settings/ConfigFolder.h"
 #include "settings/Data.h"
 
@@ -59,9 +60,31 @@ TEST(FrameDesktop, MaximizedFrameKeepsItsNormalBoundsAcrossARestart) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_TRUE(again.isMaximized());
     again.showNormal();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return QRect(again.pos(), again.size()) == normal; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QRect(again.pos(), again.size()) == normal; }, 5000))
         << again.x() << "," << again.y() << " " << again.width() << "x" << again.height();
+}
+
+// Ctrl+Tab goes to the next image window and Ctrl+F4 closes the active one, as in other MDI
+// programs.
+TEST(FrameDesktop, ControlTabAndControlF4WorkOnTheImageWindows) {
+    test::ConfigFolder config;
+    Settings = TSettings{};
+    TfrmMain frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    TfrmDisp* first = frame.NewWindow();
+    first->AssignCapture(TBitmap(4, 3, pf32bit));
+    TfrmDisp* second = frame.NewWindow();
+    ASSERT_EQ(frame.ActiveDisp(), second);
+
+    QTest::keyClick(&frame, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.ActiveDisp() == first; }, 2000));
+    first->SetTag(0);  // no close question
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.DispWindows().size() == 1; }, 2000));
+    EXPECT_EQ(frame.ActiveDisp(), second);
 }
 
 // What the window manager shows as a window's title.
