@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <tuple>
 
 #include "settings/ConfigRules.h"
 
@@ -68,6 +69,13 @@ class TfrmConfig : public QDialog {
 
   private:
     using TPresets = std::array<QToolButton*, 3>;
+    struct TDpiRow {
+        QLabel* caption;
+        TSpinNvalEdit* field;
+        QLabel* unit;
+        TPresets presets;
+        auto parts() const { return std::tuple(caption, field, unit, presets); }
+    };
 
     void createControls();
     void createMainPage();
@@ -77,7 +85,8 @@ class TfrmConfig : public QDialog {
     void createOptionPage();
     void setTabOrders();
     void connectHandlers();
-    TPresets createPresets(QWidget* page, const QString& namePrefix);
+    QWidget* addPage(const QString& caption);
+    TDpiRow createDpiRow(QWidget* page, int captionWidth, const QString& presetPrefix);
     static void presetClick(TSpinNvalEdit& edit, const TPresets& presets, QAbstractButton& sender);
     static void showPreset(const TSpinNvalEdit& edit, const TPresets& presets);
 

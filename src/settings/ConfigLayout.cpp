@@ -60,24 +60,33 @@ TColorLookupComboBox* colorBox(QWidget* parent, QRect place, TColorSelection sel
     return result;
 }
 
-constexpr TNumberField DpiField{4, 1, 1, 1000};
-const QRect DpiPlace{96, 16, 81, 22};
-
 }  // namespace
 
-TfrmConfig::TPresets TfrmConfig::createPresets(QWidget* page, const QString& namePrefix) {
-    TPresets presets{};
-    for (size_t i = 0; i < presets.size(); ++i) {
+QWidget* TfrmConfig::addPage(const QString& caption) {
+    auto* page = new QWidget;
+    pagConfig->addTab(page, caption);
+    return page;
+}
+
+// The first row of a format page: resolution, "dpi" and the three preset buttons.
+TfrmConfig::TDpiRow TfrmConfig::createDpiRow(QWidget* page, int captionWidth,
+                                             const QString& presetPrefix) {
+    TDpiRow row;
+    row.field = numberField(page, {96, 16, 81, 22}, {4, 1, 1, 1000});
+    row.caption =
+        label(page, QStringLiteral("解像度(&D)："), {16, 16, captionWidth, 21}, row.field);
+    row.unit = label(page, QStringLiteral("dpi"), {184, 16, 33, 21});
+    for (size_t i = 0; i < row.presets.size(); ++i) {
         auto* button = new QToolButton(page);
-        button->setObjectName(namePrefix + QString::number(PresetDpi[i]));
+        button->setObjectName(presetPrefix + QString::number(PresetDpi[i]));
         button->setText(QString::number(PresetDpi[i]));
         button->setGeometry(216 + 42 * static_cast<int>(i), 16, 41, 22);
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        presets[i] = button;
+        row.presets[i] = button;
     }
-    return presets;
+    return row;
 }
 
 void TfrmConfig::createControls() {
@@ -97,8 +106,7 @@ void TfrmConfig::createControls() {
 }
 
 void TfrmConfig::createMainPage() {
-    tabMain = new QWidget;
-    pagConfig->addTab(tabMain, QStringLiteral("全般"));
+    tabMain = addPage(QStringLiteral("全般"));
     numWait = numberField(tabMain, {96, 16, 81, 22}, {5, 100, 50, 10000});
     Label1 = label(tabMain, QStringLiteral("ウェイト(&W)："), {16, 16, 73, 21}, numWait);
     Label2 = label(tabMain, QStringLiteral("ミリ秒  （1000ミリ秒 ＝ 1秒）"), {184, 16, 169, 21});
@@ -133,22 +141,16 @@ void TfrmConfig::createMainPage() {
 }
 
 void TfrmConfig::createBmpPage() {
-    tabBMP = new QWidget;
-    pagConfig->addTab(tabBMP, QStringLiteral("BMP保存"));
-    numBmpDpi = numberField(tabBMP, DpiPlace, DpiField);
-    Label7 = label(tabBMP, QStringLiteral("解像度(&D)："), {16, 16, 73, 21}, numBmpDpi);
-    Label9 = label(tabBMP, QStringLiteral("dpi"), {184, 16, 33, 21});
-    bmpPresets_ = createPresets(tabBMP, QStringLiteral("cmdB"));
+    tabBMP = addPage(QStringLiteral("BMP保存"));
+    const TDpiRow row = createDpiRow(tabBMP, 73, QStringLiteral("cmdB"));
+    std::tie(Label7, numBmpDpi, Label9, bmpPresets_) = row.parts();
     std::tie(cmdB72, cmdB96, cmdB144) = std::tuple_cat(bmpPresets_);
 }
 
 void TfrmConfig::createJpegPage() {
-    tabJpeg = new QWidget;
-    pagConfig->addTab(tabJpeg, QStringLiteral("JPEG保存"));
-    numJpegDpi = numberField(tabJpeg, DpiPlace, DpiField);
-    Label6 = label(tabJpeg, QStringLiteral("解像度(&D)："), {16, 16, 81, 21}, numJpegDpi);
-    Label10 = label(tabJpeg, QStringLiteral("dpi"), {184, 16, 33, 21});
-    jpegPresets_ = createPresets(tabJpeg, QStringLiteral("cmdJ"));
+    tabJpeg = addPage(QStringLiteral("JPEG保存"));
+    const TDpiRow row = createDpiRow(tabJpeg, 81, QStringLiteral("cmdJ"));
+    std::tie(Label6, numJpegDpi, Label10, jpegPresets_) = row.parts();
     std::tie(cmdJ72, cmdJ96, cmdJ144) = std::tuple_cat(jpegPresets_);
     numQuality = numberField(tabJpeg, {96, 48, 81, 22}, {3, 1, 1, 100});
     Label4 = label(tabJpeg, QStringLiteral("クォリティ(&Q)："), {16, 48, 81, 21}, numQuality);
@@ -158,12 +160,9 @@ void TfrmConfig::createJpegPage() {
 }
 
 void TfrmConfig::createPngPage() {
-    tabPng = new QWidget;
-    pagConfig->addTab(tabPng, QStringLiteral("PNG保存"));
-    numPngDpi = numberField(tabPng, DpiPlace, DpiField);
-    Label8 = label(tabPng, QStringLiteral("解像度(&D)："), {16, 16, 81, 21}, numPngDpi);
-    Label11 = label(tabPng, QStringLiteral("dpi"), {184, 16, 33, 21});
-    pngPresets_ = createPresets(tabPng, QStringLiteral("cmdP"));
+    tabPng = addPage(QStringLiteral("PNG保存"));
+    const TDpiRow row = createDpiRow(tabPng, 81, QStringLiteral("cmdP"));
+    std::tie(Label8, numPngDpi, Label11, pngPresets_) = row.parts();
     std::tie(cmdP72, cmdP96, cmdP144) = std::tuple_cat(pngPresets_);
     cboCompress = new QComboBox(tabPng);
     cboCompress->addItems({QStringLiteral("圧縮なし"), QStringLiteral("標準的な圧縮"),
@@ -184,8 +183,7 @@ void TfrmConfig::createPngPage() {
 }
 
 void TfrmConfig::createOptionPage() {
-    tabOption = new QWidget;
-    pagConfig->addTab(tabOption, QStringLiteral("オプション"));
+    tabOption = addPage(QStringLiteral("オプション"));
     chkNewWindow =
         checkBox(tabOption, QStringLiteral("キャプチャーするたびに新しいウィンドウを開く(&N)"),
                  {16, 16, 289, 17});
