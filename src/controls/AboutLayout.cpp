@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace glimmo {
 
@@ -38,12 +39,13 @@ QLabel* addLabel(QDialog& box, const QString& text, int left, int top) {
     return label;
 }
 
-void addLink(QDialog& box, const QString& text, int top, const char* name,
+void addLink(QDialog& box, const QString& text, int left, int top, const char* name,
              const std::function<void(const QString&)>& onLink) {
     auto* link = new TLinkLabel(text, &box);
     link->setObjectName(QString::fromLatin1(name));
     link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    link->setGeometry(144, top, QFontMetrics(box.font()).horizontalAdvance(text) + 10, LabelHeight);
+    link->setGeometry(left, top, QFontMetrics(box.font()).horizontalAdvance(text) + 10,
+                      LabelHeight);
     QObject::connect(link, &TLinkLabel::clicked, &box, onLink);
 }
 
@@ -79,10 +81,15 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     addLabel(box, texts.nameAndVersion, 72, 8);
     addLabel(box, texts.copyright, 72, 28);
     addLabel(box, texts.lastModify, 72, 48);
-    addLabel(box, QStringLiteral("Home Page： "), 72, 80);
-    addLabel(box, QStringLiteral("E-Mail： "), 72, 96);
-    addLink(box, texts.homepage, 80, "lblHomepage", onLink);
-    addLink(box, texts.mailAddress, 96, "lblMailAddress", onLink);
+    const QLabel* homePage = addLabel(box, QStringLiteral("Home Page： "), 72, 80);
+    const QLabel* mail = addLabel(box, QStringLiteral("E-Mail： "), 72, 96);
+    // The links start at 144, or further right where the font makes the captions wider.
+    const QFontMetrics metrics(homePage->font());
+    const int captionsRight = 72 + std::max(metrics.horizontalAdvance(homePage->text()),
+                                            metrics.horizontalAdvance(mail->text()));
+    const int linkLeft = std::max(144, captionsRight + 2);
+    addLink(box, texts.homepage, linkLeft, 80, "lblHomepage", onLink);
+    addLink(box, texts.mailAddress, linkLeft, 96, "lblMailAddress", onLink);
     centreOnScreen(box);
 }
 

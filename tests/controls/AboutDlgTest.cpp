@@ -47,5 +47,24 @@ TEST(AboutDlg, BoxShowsTheTextsOfTheComponent) {
     EXPECT_TRUE(texts.contains("Last Modify： 2026/12/16"));
 }
 
+// With the program's Japanese font the captions are wider than on the original system: the
+// links must still start after them, not over them.
+TEST(AboutDlg, LinksStartAfterTheirCaptions) {
+    TAboutDlg about;
+    about.SetHomepage("http://glimmo.example.org/");
+    about.SetMailAddress("someone@example.org");
+    const auto box = about.Build();
+    for (const char* name : {"lblHomepage", "lblMailAddress"}) {
+        const QLabel* link = box->findChild<QLabel*>(name);
+        ASSERT_NE(link, nullptr);
+        for (const QLabel* caption : box->findChildren<QLabel*>()) {
+            if (!caption->text().endsWith("： ")) continue;
+            const int captionRight =
+                caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+            EXPECT_GE(link->x(), captionRight) << name << " after " << caption->text().toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glimmo
