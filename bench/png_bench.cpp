@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dib_pictures.h"
+#include "peak_memory.h"
 #include "png/GmPNGStream.h"
 #include "png_reference.h"
 
@@ -168,17 +169,6 @@ void registerAll() {
             }
 }
 
-long statusKilobytes(const char* field) {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long value = -1;
-    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
-        if (std::strncmp(line, field, std::strlen(field)) == 0)
-            value = std::atol(line + std::strlen(field) + 1);
-    if (status != nullptr) std::fclose(status);
-    return value;
-}
-
 // Encodes one 24-bit picture to /dev/null (or only builds it) and exits. The peak of the
 // resident size is reset once the picture is built, so the growth during the encode is
 // what the encoder holds beyond the picture.
@@ -187,17 +177,14 @@ int peakMemoryRun(const std::string& spec) {
     if (std::sscanf(spec.c_str(), "%dx%d", &width, &height) != 2) return 2;
     TBitmap& bitmap = picture(width, height, 24);
     if (spec.find("picture-only") != std::string::npos) return 0;
-    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", clear);
-        std::fclose(clear);
-    }
-    const long before = statusKilobytes("VmRSS:");
+    ResetPeakResident();
+    const long before = StatusKilobytes("VmRSS:");
     TFileStream out("/dev/null", fmOpenWrite);
     TGmPNGWriteStream writer;
     writer.WriteGraphic(bitmap, out);
     std::printf("encoded %dx%d, %lld bytes; resident before %ld KiB, peak during encode %ld KiB\n",
                 width, height, static_cast<long long>(writer.TotalWritten()), before,
-                statusKilobytes("VmHWM:"));
+                StatusKilobytes("VmHWM:"));
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "dib/GmDIB.h"
 #include "dib_pictures.h"
 #include "document/SaveFormats.h"
+#include "peak_memory.h"
 #include "png/GmPNG.h"
 
 namespace glimmo::bench {
@@ -206,17 +207,6 @@ void registerAll() {
     }
 }
 
-long statusKilobytes(const char* field) {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long value = -1;
-    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
-        if (std::strncmp(line, field, std::strlen(field)) == 0)
-            value = std::atol(line + std::strlen(field) + 1);
-    if (status != nullptr) std::fclose(status);
-    return value;
-}
-
 // The peak of the resident size is reset once the capture is built, so the rise during
 // the save is what the save holds beyond the capture.
 // "5p": progressive JPEG, "7i": interlaced PNG.
@@ -224,17 +214,14 @@ int peakMemoryRun(const std::string& typeText) {
     const int type = std::atoi(typeText.c_str());
     const bool mode = typeText.size() > 1;
     const TBitmap& picture = capture(3840, 2160);
-    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", clear);
-        std::fclose(clear);
-    }
-    const long before = statusKilobytes("VmRSS:");
+    ResetPeakResident();
+    const long before = StatusKilobytes("VmRSS:");
     TFileStream out("/dev/null", fmOpenWrite);
     WriteCapture(picture, type, benchSettings(mode, mode), "", out);
     std::printf("%s%s 3840x2160: capture %lld KiB, resident before %ld KiB, rise %ld KiB\n",
                 typeName(type), mode ? " (progressive/interlaced)" : "",
                 static_cast<long long>(picture.BytesPerLine()) * 2160 / 1024, before,
-                statusKilobytes("VmHWM:") - before);
+                StatusKilobytes("VmHWM:") - before);
     return 0;
 }
 
