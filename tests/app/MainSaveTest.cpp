@@ -1,0 +1,85 @@
+// The frame's save-as command and its progress bar: a failure is reported in the error box
+// and keeps the window; a save in the real pipeline closes it; a long save shows the bar.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Main.h"
+#include "controls/DlgBtn.h"
+#include "document/Disp.h"
+#include "document/SaveFormats.h"
+#include "document/SaveProgress.h"
+#include "settings/ConfigFolder.h"
+#include "settings/Data.h"
+#include "settings/MessageBoxRecorder.h"
+
+namespace glimmo {
+namespace {
+
+class FrameSave : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetFileDialogRunner([this](QFileDialog& dialog, TOpenDialogBtn&) {
+            dialog.selectNameFilter(dialog.nameFilters().at(sftFullColorBitmap - 1));
+            dialog.selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+    }
+    void TearDown() override { SetFileDialogRunner({}); }
+
+    test::ConfigFolder config;
+    QTemporaryDir folder;
+    QString chosen;
+};
+
+TEST_F(FrameSave, AFailureIsReportedAndASaveClosesTheWindow) {
+    TfrmMain frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QPointer<TfrmDisp> disp = frame.NewWindow();
+    disp->AssignCapture(TBitmap(5, 3, pf32bit));
+    frame.UpdateActions();
+    test::MessageBoxRecorder boxes;
+
+    chosen = "/etc/hostname/shot";  // under a regular file: nobody can write there
+    frame.actSaveAs->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.shown[0].text.contains("/etc/hostname/shot.bmp"));
+    ASSERT_TRUE(disp);
+    EXPECT_EQ(disp->Tag(), 1);
+
+    chosen = folder.path() + "/shot";
+    frame.actSaveAs->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(disp.isNull());
+    EXPECT_TRUE(QFile::exists(folder.path() + "/shot.bmp"));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(FrameSave, ALongSaveShowsTheBarInTheStatusBarUntilItEnds) {
+    TfrmMain frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* bar = frame.statusBar()->findChild<QProgressBar*>("SaveProgressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    int64_t now = 0;
+    {
+        TSaveProgress progress([&] { return now; });
+        now = ProgressDelayMs;
+        progress.Report(30);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->value(), 30);
+    }
+    EXPECT_FALSE(bar->isVisible());
+}
+
+}  // namespace
+}  // namespace glimmo
