@@ -59,21 +59,28 @@ TClipboardDIB::TClipboardDIB(std::unique_ptr<TGmDIB> dib) : dib_(std::move(dib))
 
 TClipboardDIB::~TClipboardDIB() = default;
 
+void TClipboardDIB::Release() {
+    dib_.reset();
+}
+
 unsigned long ClipboardRequestCount() {
     return requestCount;
 }
 
 QStringList TClipboardDIB::formats() const {
     ++requestCount;
+    if (!dib_) return {};
     return {QString::fromLatin1(PngMimeType), QString::fromLatin1(BmpMimeType)};
 }
 
 bool TClipboardDIB::hasFormat(const QString& mimeType) const {
-    return mimeType == QLatin1String(PngMimeType) || mimeType == QLatin1String(BmpMimeType);
+    return dib_ &&
+           (mimeType == QLatin1String(PngMimeType) || mimeType == QLatin1String(BmpMimeType));
 }
 
 QVariant TClipboardDIB::retrieveData(const QString& mimeType, QMetaType) const {
     ++requestCount;
+    if (!dib_) return {};
     try {
         if (mimeType == QLatin1String(PngMimeType)) return ClipboardPng(*dib_);
         if (mimeType == QLatin1String(BmpMimeType)) return ClipboardBitmapFile(*dib_);

@@ -29,7 +29,10 @@ class TClipboardDIB : public QMimeData {
     explicit TClipboardDIB(std::unique_ptr<TGmDIB> dib);
     ~TClipboardDIB() override;
 
-    const TGmDIB& DIB() const { return *dib_; }
+    // Null once released.
+    const TGmDIB* DIB() const { return dib_.get(); }
+    // Frees the picture: from then on nothing is offered.
+    void Release();
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <optional>
 
 #include "dib/GmDIB.h"
@@ -34,6 +35,23 @@ std::optional<TGmDIBPixelFormat> pixelFormatFor(int depth) {
     }
 }
 
+// What this program's last copy placed, while the clipboard still holds it.
+QPointer<TClipboardDIB>& lastCopy() {
+    static QPointer<TClipboardDIB> copy;
+    return copy;
+}
+
+// Our own copy is emptied in place: while the conversion runs nobody can read the
+// clipboard, and the new copy takes the selection anyway, so the X server need not hear
+// of the empty state (each ownership change is a round trip to it). A failed conversion
+// empties it there too.
+void emptyClipboard(QClipboard& clipboard) {
+    if (clipboard.ownsClipboard() && lastCopy())
+        lastCopy()->Release();
+    else
+        clipboard.clear(QClipboard::Clipboard);
+}
+
 }  // namespace
 
 std::unique_ptr<TGmDIB> ConvertForClipboard(const TBitmap& capture, int depth) {
@@ -48,15 +66,23 @@ void SetClipboardConversion(TClipboardConversion conversion) {
 }
 
 // The clipboard is emptied before the conversion, so a failure leaves it empty rather
-// than holding an older picture; it also frees the previous copy's DIB before the new one
-// needs memory. Encoding waits until a program asks for the data.
+// than holding an older picture; that also frees the previous copy's DIB before the new
+// one needs memory. Encoding waits until a program asks for the data.
 void TfrmDisp::CopyToClipboard(int depth) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear(QClipboard::Clipboard);
-    const TClipboardConversion& conversion = conversionInUse();
-    std::unique_ptr<TGmDIB> dib = conversion ? conversion(imgDisp->Picture(), depth)
-                                             : ConvertForClipboard(imgDisp->Picture(), depth);
-    clipboard->setMimeData(new TClipboardDIB(std::move(dib)), QClipboard::Clipboard);
+    emptyClipboard(*clipboard);
+    std::unique_ptr<TGmDIB> dib;
+    try {
+        const TClipboardConversion& conversion = conversionInUse();
+        dib = conversion ? conversion(imgDisp->Picture(), depth)
+                         : ConvertForClipboard(imgDisp->Picture(), depth);
+    } catch (...) {
+        clipboard->clear(QClipboard::Clipboard);
+        throw;
+    }
+    auto* data = new TClipboardDIB(std::move(dib));
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    lastCopy() = data;
     WatchClipboardHandOver();
 }
 

@@ -135,11 +135,17 @@ TEST_F(ClipboardCopy, SecondCopyReplacesTheFirstAndLeavesTheWindowAlone) {
 
 TEST_F(ClipboardCopy, FailedConversionLeavesTheClipboardEmpty) {
     disp->CopyToClipboard(24);
-    SetClipboardConversion([](const TBitmap&, int) -> std::unique_ptr<TGmDIB> {
+    QPointer<const TClipboardDIB> first =
+        qobject_cast<const TClipboardDIB*>(QGuiApplication::clipboard()->mimeData());
+    ASSERT_FALSE(first.isNull());
+    bool firstFreedBeforeConversion = false;
+    SetClipboardConversion([&](const TBitmap&, int) -> std::unique_ptr<TGmDIB> {
+        firstFreedBeforeConversion = first.isNull() || first->DIB() == nullptr;
         throw EGmDIBError("TGmDIB.SetPixelFormat: injected failure");
     });
     EXPECT_THROW(disp->CopyToClipboard(8), EGmDIBError);
     SetClipboardConversion({});
+    EXPECT_TRUE(firstFreedBeforeConversion);
     EXPECT_TRUE(test::ClipboardTargets().isEmpty());
     EXPECT_FALSE(test::ReadClipboard("image/bmp").ok);
     EXPECT_EQ(disp->Tag(), 1);

@@ -79,7 +79,7 @@ TEST_F(FrameCopy, EachCommandCopiesAtItsDepth) {
          {frame.actSaveClip1, frame.actSaveClip2, frame.actSaveClip3, frame.actSaveClip4}) {
         action->trigger();
         ASSERT_NE(clipboardDIB(), nullptr);
-        EXPECT_EQ(clipboardDIB()->DIB().BitCount(), action->Tag());
+        EXPECT_EQ(clipboardDIB()->DIB()->BitCount(), action->Tag());
         EXPECT_EQ(action->Tag(), action == frame.actSaveClip1   ? 1
                                  : action == frame.actSaveClip2 ? 4
                                  : action == frame.actSaveClip3 ? 8
