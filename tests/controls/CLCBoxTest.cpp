@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include "controls/CLCBox.h"
+#include "controls/CLCBoxDraw.h"
 
 namespace glimmo {
 namespace {
@@ -135,6 +138,33 @@ TEST(ColorLookupComboBox, OtherRunsTheColourDialogThenSelectsTheItemBeforeIt) {
     box.ChooseItem(3);  // an ordinary colour opens nothing
     EXPECT_EQ(answer.runs, 2);
     EXPECT_EQ(box.SelectedColor(), clOlive);
+}
+
+QImage drawnItem(const TColorItemLook& look) {
+    QImage image(60, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    DrawColorItem(painter, image.rect(), look);
+    return image;
+}
+
+TEST(ColorLookupComboBox, ItemsShowAFramedSwatchOfTheCurrentSystemColour) {
+    SetSystemColorProvider([](int index) { return index == 15 ? 0x00123456 : 0; });
+    const QImage item = drawnItem({clBtnFace, "BtnFace", true, Qt::black});
+    SetSystemColorProvider({});
+    EXPECT_EQ(item.pixelColor(2, 2), QColor(Qt::black));    // frame from (2, 2)
+    EXPECT_EQ(item.pixelColor(25, 13), QColor(Qt::black));  // to (25, height - 3)
+    EXPECT_EQ(item.pixelColor(3, 3), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(item.pixelColor(26, 8), QColor(Qt::gray));
+    EXPECT_EQ(item.pixelColor(25, 14), QColor(Qt::gray));
+
+    const QImage none = drawnItem({clNone, "標準", true, Qt::black});
+    EXPECT_EQ(none.pixelColor(4, 3), QColor(Qt::white));
+    EXPECT_EQ(none.pixelColor(3, 12), QColor(Qt::red));  // the "no colour" diagonal
+
+    const QImage filled = drawnItem({clRed, "赤", false, Qt::black});
+    EXPECT_EQ(filled.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(filled.pixelColor(59, 15), QColor(Qt::red));
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ TEST_F(ConfigDialog, QualityAbove100BecomesHundredWhileTyping) {
     EXPECT_EQ(d.numQuality->text(), "25");
     QTest::keyClick(d.numQuality, Qt::Key_0);
     EXPECT_EQ(d.numQuality->text(), "100");
+    QTest::keyClick(d.numQuality, Qt::Key_Return);  // the dialog's default button
+    EXPECT_TRUE(d.OkPressed);
+    EXPECT_EQ(Settings.Quality, 100);
 }
 
 TEST_F(ConfigDialog, OkCorrectsWaitAndQualityAndStoresTheRestAsShown) {
