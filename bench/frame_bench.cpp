@@ -3,7 +3,7 @@
 // after hiding the frame left out: the first capture of the session and the median of the
 // next five. And the program's resident memory at start, with six captures open and after
 // closing them: six image windows, then six captures into one reused window.
-// scripts/bench-frame.sh runs it at 1920x1080 and 3840x2160.
+// bench/frame_bench.sh runs it at 1920x1080 and 3840x2160.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
