@@ -133,12 +133,14 @@ TEST(SpinNvalEdit, HeldButtonRepeatsAfterDelay) {
     EXPECT_TRUE(up->RepeatTimer().isActive());
     EXPECT_EQ(up->RepeatTimer().interval(), TTimerSpeedButton::FirstDelay);
     EXPECT_EQ(form.first->Value(), 0);
-    up->RepeatTick();
+    // The timer itself steps: first after the delay, then at the repeat interval.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.first->Value() >= 1; }, 5000));
     EXPECT_EQ(up->RepeatTimer().interval(), TTimerSpeedButton::RepeatInterval);
-    EXPECT_EQ(form.first->Value(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.first->Value() >= 3; }, 5000));
+    const long double held = form.first->Value();
     QTest::mouseRelease(up, Qt::LeftButton);  // over the button: one more step
     EXPECT_FALSE(up->RepeatTimer().isActive());
-    EXPECT_EQ(form.first->Value(), 2);
+    EXPECT_EQ(form.first->Value(), held + 1);
 }
 
 TEST(SpinNvalEdit, ButtonSitsInsideTheRightEdge) {

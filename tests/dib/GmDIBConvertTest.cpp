@@ -1,6 +1,7 @@
 // The pixel-format setter: the conversion graph, colour reductions and their progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "DIBFixtures.h"
@@ -164,7 +165,12 @@ TEST(GmDIBConvert, ExpansionsKeepIndicesAndColourTable) {
 
 TEST(GmDIBConvert, EightToFourUsesOnlyColoursThatPixelsUse) {
     TGmDIB dib;
-    FillTrueColor(dib, 40, 20, noise);
+    // Colours in a narrow band: a palette entry from anywhere else would stand out.
+    FillTrueColor(dib, 40, 20, [](int x, int y) {
+        const Rgb n = noise(x, y);
+        return Rgb{static_cast<uint8_t>(100 + n.r % 61), static_cast<uint8_t>(100 + n.g % 61),
+                   static_cast<uint8_t>(100 + n.b % 61)};
+    });
     dib.SetPixelFormat(dib8Bit);
     std::set<std::tuple<int, int, int>> used;
     for (int y = 0; y < 20; ++y)
@@ -172,9 +178,27 @@ TEST(GmDIBConvert, EightToFourUsesOnlyColoursThatPixelsUse) {
             const Rgb c = ColorAt(dib, x, y);
             used.insert({c.r, c.g, c.b});
         }
-    // Every cluster of used colours gives a mean; a one-colour picture keeps that colour.
+    // Every cluster of used colours gives a mean, so each of the sixteen colours lies within
+    // the range of the colours the pixels use; a one-colour picture keeps that colour.
     dib.SetPixelFormat(dib4Bit);
-    EXPECT_LE(dib.InternalDIB().Record.Header.biClrUsed, 16u);
+    const uint32_t count = dib.InternalDIB().Record.Header.biClrUsed;
+    EXPECT_LE(count, 16u);
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (const auto& [r, g, b] : used) {
+        const int channels[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], channels[i]);
+            high[i] = std::max(high[i], channels[i]);
+        }
+    }
+    for (uint32_t entry = 0; entry < (count == 0 ? 16u : count); ++entry) {
+        const TRGBQuad& colour = dib.InternalDIB().Record.Colors[entry];
+        const int channels[3] = {colour.rgbRed, colour.rgbGreen, colour.rgbBlue};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(channels[i], low[i]) << "entry " << entry << " channel " << i;
+            EXPECT_LE(channels[i], high[i]) << "entry " << entry << " channel " << i;
+        }
+    }
     TGmDIB single;
     FillTrueColor(single, 5, 5, [](int, int) { return Rgb{1, 2, 3}; });
     single.SetPixelFormat(dib8Bit);
