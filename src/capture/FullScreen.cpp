@@ -147,7 +147,10 @@ void TfrmScreen::FormKeyUp(int& key) {
 void TfrmScreen::OverlayHintHandler() {
     if (RegionMode || !Settings.ShowHint) return;
     shownHint_ = QString::fromStdString(selector_->HintText());
-    QToolTip::showText(QCursor::pos(), shownHint_, this);
+    // Qt keeps a tip that shows the same text where it is; tied to the one point under the
+    // pointer, it is placed anew once the pointer has moved on.
+    const QPoint pointer = QCursor::pos();
+    QToolTip::showText(pointer, shownHint_, this, QRect(mapFromGlobal(pointer), QSize(1, 1)));
 }
 
 void TfrmScreen::mouseMoveEvent(QMouseEvent* event) {
