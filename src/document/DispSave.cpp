@@ -69,7 +69,10 @@ void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filte
         WriteCapture(capture, filterIndex, settings, comment, stream, progress);
         stream.Commit();
     } catch (const std::exception& error) {
-        throw Exception("Cannot save \"" + fileName.toStdString() + "\". " + error.what());
+        // The file streams' own errors name the file already.
+        const std::string quoted = "\"" + fileName.toStdString() + "\"";
+        if (std::string(error.what()).find(quoted) != std::string::npos) throw;
+        throw Exception("Cannot save " + quoted + ". " + error.what());
     }
 }
 

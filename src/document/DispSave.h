@@ -31,7 +31,8 @@ bool SaveCapture(TfrmDisp& disp);
 bool SaveCaptureReported(TfrmDisp& disp);
 
 // Writes Capture as file type FilterIndex to FileName through a temporary file that
-// replaces the target only when complete. Raises Exception "Cannot save "<name>". <reason>".
+// replaces the target only when complete. Raises the file stream's error, which names the
+// file, or Exception "Cannot save "<name>". <reason>" for any other failure.
 void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filterIndex,
                       const TSettings& settings, const std::string& comment,
                       const TProgressEvent& progress = {});
