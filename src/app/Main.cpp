@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -35,6 +36,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(
     AboutDlg = new TAboutDlg(this);
     setUpAboutDlg();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::subWindowActivated);
+    qApp->installEventFilter(this);  // presses into image windows, see eventFilter
     FormCreate();
     UpdateActions();
 }
@@ -155,6 +157,23 @@ void TfrmMain::subWindowActivated(QMdiSubWindow* window) {
 void TfrmMain::moveToFront(TfrmDisp* disp) {
     childOrder_.removeAll(disp);
     childOrder_.prepend(disp);
+}
+
+// A press into an image window is the user's choice, also while the frame is inactive and
+// about to bring back its own order: that window goes to the front first.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        for (QWidget* widget = static_cast<QWidget*>(watched); widget != nullptr;
+             widget = widget->parentWidget()) {
+            auto* disp = qobject_cast<TfrmDisp*>(widget);
+            if (disp != nullptr && childOrder_.contains(disp)) {
+                moveToFront(disp);
+                scheduleUpdate();
+                break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent* event) {

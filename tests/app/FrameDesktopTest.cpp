@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -85,6 +86,48 @@ TEST(FrameDesktop, ControlTabAndControlF4WorkOnTheImageWindows) {
     QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.DispWindows().size() == 1; }, 2000));
     EXPECT_EQ(frame.ActiveDisp(), second);
+}
+
+// A click into an image window while another program is active makes that window the
+// active one: the frame's child order follows the user, not the order it had before.
+TEST(FrameDesktop, ClickingAnImageWindowOfAnInactiveFrameActivatesIt) {
+    test::ConfigFolder config;
+    Settings = TSettings{};
+    TfrmMain frame;
+    frame.setGeometry(100, 100, 760, 532);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TfrmDisp* first = frame.NewWindow();
+    first->AssignCapture(TBitmap(40, 30, pf32bit));
+    first->setGeometry(0, 0, 300, 200);
+    TfrmDisp* second = frame.NewWindow();
+    second->AssignCapture(TBitmap(40, 30, pf32bit));
+    second->setGeometry(350, 0, 300, 200);
+    ASSERT_EQ(frame.ActiveDisp(), second);
+
+    for (int round = 0; round < 3; ++round) {
+        TfrmDisp* target = round % 2 == 0 ? first : second;
+        QWidget other;
+        other.setGeometry(900, 700, 200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 10000));
+        const QPoint at = target->scbDisp->viewport()->mapToGlobal(QPoint(100, 100));
+        QProcess::startDetached("xdotool", {"mousemove", QString::number(at.x()),
+                                            QString::number(at.y()), "click", "1"});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return frame.ActiveDisp() == target && frame.mdiArea->activeSubWindow() == target;
+            },
+            3000))
+            << "round " << round;
+        QTest::qWait(300);  // a late restoration of the old order would show now
+        EXPECT_EQ(frame.ActiveDisp(), target) << "round " << round;
+        EXPECT_EQ(frame.mdiArea->activeSubWindow(), target) << "round " << round;
+    }
+    first->SetTag(0);
+    second->SetTag(0);
 }
 
 // What the window manager shows as a window's title.
