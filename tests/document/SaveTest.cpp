@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "capture/GrabWindow.h"
 #include "controls/DlgBtn.h"
@@ -55,6 +56,7 @@ class SaveWindow : public ::testing::Test {
             answer.startFolder = owner.InitialDir;
             answer.startName = owner.FileName;
             answer.startIndex = owner.FilterIndex;
+            if (duringDialog) duringDialog();
             if (answer.index == 0) return int(QDialog::Rejected);
             dialog.selectNameFilter(dialog.nameFilters().at(answer.index - 1));
             dialog.selectFile(path(answer.name));
@@ -88,6 +90,7 @@ class SaveWindow : public ::testing::Test {
     QTemporaryDir folder;
     QPointer<TfrmDisp> disp;
     DialogAnswer answer;
+    std::function<void()> duringDialog;  // what the options button might do meanwhile
 };
 
 TEST_F(SaveWindow, ASavedCaptureClosesItsWindowAndTheDialogIsRemembered) {
@@ -109,6 +112,16 @@ TEST_F(SaveWindow, ANameWithAnyExtensionIsKeptWhateverTheType) {
     EXPECT_TRUE(disp->SaveImage());
     EXPECT_EQ(files(), QStringList{"abc.png"});
     EXPECT_TRUE(contents("abc.png").startsWith("\xFF\xD8"));
+}
+
+TEST_F(SaveWindow, OptionsChangedWhileTheDialogIsOpenApplyToThisSave) {
+    Settings.BmpDpi = 96;
+    duringDialog = [] { Settings.BmpDpi = 72; };
+    choose("dpi", sftFullColorBitmap);
+    ASSERT_TRUE(disp->SaveImage());
+    const QByteArray bytes = contents("dpi.bmp");
+    ASSERT_GT(bytes.size(), 46);
+    EXPECT_EQ(uint8_t(bytes[38]) | uint8_t(bytes[39]) << 8, 2834);
 }
 
 TEST_F(SaveWindow, CancelChangesNothing) {
