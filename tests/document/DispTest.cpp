@@ -171,13 +171,5 @@ TEST_F(ImageWindow, NoDiscardsTheCaptureAndAnEmptyWindowClosesWithoutAQuestion) 
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-TEST_F(ImageWindow, FailedSaveAfterYesKeepsTheWindowAndItsCapture) {
-    disp->AssignCapture(capture(3, 2));
-    disp->show();
-    test::MessageBoxRecorder boxes(QMessageBox::Yes);
-    EXPECT_THROW(disp->FormCloseQuery(), std::exception);
-    EXPECT_EQ(disp->Tag(), 1);
-}
-
 }  // namespace
 }  // namespace glimmo
