@@ -33,7 +33,7 @@ cleanup() {
   [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -f "$displayfile"
+  rm -f "$displayfile" "$displayfile.wm"
 }
 trap cleanup EXIT
 for _ in $(seq 200); do
@@ -46,11 +46,14 @@ for _ in $(seq 100); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.05
 done
-openbox >/dev/null 2>&1 &
+# openbox sets _NET_SUPPORTING_WM_CHECK while it is still starting, and a window mapped
+# then can stay unmapped and unmanaged; its start-up command runs once it is ready.
+startedfile="$displayfile.wm"
+openbox --startup "touch $startedfile" >/dev/null 2>&1 &
 openbox_pid=$!
-# openbox announces itself through _NET_SUPPORTING_WM_CHECK once it manages the screen.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for _ in $(seq 200); do
+  [ -e "$startedfile" ] && break
   sleep 0.05
 done
+[ -e "$startedfile" ] || { echo "openbox did not start" >&2; exit 1; }
 "$@"

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "document/Disp.h"
 #include "settings/ConfigFolder.h"
@@ -107,14 +108,16 @@ TEST_F(Frame, ActiveWindowSurvivesHidingTheFrame) {
     QWidget other;
     for (int round = 0; round < 2; ++round) {
         frame.hide();  // as around every capture
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.windowHandle()->isExposed(); }, 10000));
         showFrame(frame);
         other.show();
         other.activateWindow();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 10000));
         frame.activateWindow();
-        QTest::qWait(100);
-        EXPECT_TRUE(frame.isActiveWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 10000));
+        // Qt re-activates the children one after the other; the frame's own order wins.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return frame.mdiArea->activeSubWindow() == second; }, 10000));
         EXPECT_EQ(frame.ActiveDisp(), second);
         EXPECT_EQ(frame.mdiArea->activeSubWindow(), second);
     }

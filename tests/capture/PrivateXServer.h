@@ -11,6 +11,8 @@
 #include <QThread>
 #include <memory>
 
+#include <xcb/xcb.h>
+
 #include "platform/XcbWindowSystem.h"
 
 namespace glimmo {
@@ -23,8 +25,14 @@ class TPrivateXServer {
                 break;
         server_.start("Xvfb",
                       QStringList{Display(), "-screen", "0", screen, "-nolisten", "tcp"} + options);
-        for (int i = 0; i < 100 && !QFile::exists(Socket()); ++i) QThread::msleep(50);
-        QThread::msleep(200);
+        // Its socket appears a little before it accepts clients: wait for a connection.
+        for (int i = 0; i < 400 && !Accepts(); ++i) QThread::msleep(25);
+    }
+    bool Accepts() const {
+        xcb_connection_t* c = xcb_connect(Display().toLocal8Bit().constData(), nullptr);
+        const bool accepted = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        return accepted;
     }
     ~TPrivateXServer() {
         server_.terminate();

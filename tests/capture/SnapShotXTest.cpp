@@ -39,10 +39,12 @@ struct TDialogUser {
         dialog->setPalette(marked);
         dialog->setAutoFillBackground(true);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        QTest::qWait(200);
-        place = dialog->frameGeometry();
         const QPoint inside = dialog->mapToGlobal(QPoint(4, 4));
-        markerOnScreen = GrabWindow(false, false)->Pixel(inside.x(), inside.y()) == Marker;
+        // The marked background is on the screen after the dialog's next repaint.
+        markerOnScreen = QTest::qWaitFor(
+            [&] { return GrabWindow(false, false)->Pixel(inside.x(), inside.y()) == Marker; },
+            10000);
+        place = dialog->frameGeometry();
         dialog->numInterval->SetText(interval);
         dialog->numCount->SetText(count);
         dialog->cmdOK->click();

@@ -1,5 +1,6 @@
 // A small X client for the capture tests: shows top-level windows of known colours, each
-// optionally with one native child window, and prints "ready" once they are on screen.
+// optionally with one native child window, and prints "ready" and the top-level
+// windows' ids once they are on screen (and, under a window manager, framed by it).
 //   capture_test_windows <title>:<RRGGBB>:<W>x<H>+<X>+<Y>[:<RRGGBB>:<W>x<H>+<X>+<Y>] ...
 // The second colour and geometry describe the child. It runs until stdin is closed.
 #include <poll.h>
@@ -103,6 +104,28 @@ void Name(xcb_connection_t* c, xcb_window_t window, std::string title) {
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
+// The 32-bit values of a property, empty when it is not set.
+std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t window, const char* name) {
+    const TXcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, Atom(c, name), XCB_ATOM_ANY, 0, 4096), nullptr));
+    if (!reply || reply->format != 32) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// A window manager has taken a window on once it lists it among its clients and has told
+// it the size of its frame; only then are its place and its frame final.
+bool Framed(xcb_connection_t* c, xcb_window_t root, const std::vector<xcb_window_t>& windows) {
+    if (Property(c, root, "_NET_SUPPORTING_WM_CHECK").empty()) return true;  // no manager
+    const std::vector<uint32_t> clients = Property(c, root, "_NET_CLIENT_LIST");
+    for (const xcb_window_t window : windows) {
+        bool listed = false;
+        for (const uint32_t client : clients) listed = listed || client == window;
+        if (!listed || Property(c, window, "_NET_FRAME_EXTENTS").size() != 4) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +134,7 @@ int main(int argc, char** argv) {
     if (xcb_connection_has_error(c)) return 2;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     int pending = 0;
+    std::vector<xcb_window_t> topLevels;
     for (int i = 1; i < argc; ++i) {
         TSpec spec;
         if (!Parse(argv[i], spec)) {
@@ -120,6 +144,7 @@ int main(int argc, char** argv) {
         const xcb_window_t window =
             Create(c, screen->root, screen, spec.color, spec.x, spec.y, spec.w, spec.h);
         Name(c, window, spec.title);
+        topLevels.push_back(window);
         if (spec.child) {
             const xcb_window_t child =
                 Create(c, window, screen, spec.childColor, spec.cx, spec.cy, spec.cw, spec.ch);
@@ -136,9 +161,15 @@ int main(int argc, char** argv) {
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
         if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && map->event == map->window) --pending;
     }
+    for (int tries = 0; !Framed(c, screen->root, topLevels); ++tries) {
+        if (tries == 2000) return 3;  // ten seconds
+        usleep(5000);
+    }
     TXcbReply<xcb_get_input_focus_reply_t>(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    std::printf("ready\n");
+    std::printf("ready");
+    for (const xcb_window_t window : topLevels) std::printf(" %u", window);
+    std::printf("\n");
     std::fflush(stdout);
     pollfd fds[2] = {{0, POLLIN, 0}, {xcb_get_file_descriptor(c), POLLIN, 0}};
     while (poll(fds, 2, -1) >= 0) {

@@ -1,11 +1,14 @@
 #include "XSupport.h"
 
+#include <QtCore/qtestsupport_core.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/WindowSystem.h"
@@ -32,6 +35,26 @@ void XdotoolLater(const QStringList& arguments, int delayMs) {
     QTimer::singleShot(delayMs, [arguments] { QProcess::startDetached("xdotool", arguments); });
 }
 
+void XdotoolWhen(std::function<bool()> ready, const QStringList& arguments) {
+    auto* poll = new QTimer;
+    QElapsedTimer started;
+    started.start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, ready = std::move(ready), arguments] {
+        if (!ready() && started.elapsed() < 10000) return;
+        poll->stop();
+        poll->deleteLater();
+        QProcess::startDetached("xdotool", arguments);
+    });
+    poll->start(10);
+}
+
+void MovePointer(int x, int y) {
+    // xdotool's --sync waits for a motion, and there is none when the pointer is there.
+    const QString at = QString::fromStdString(Run("xdotool", {"getmouselocation"}));
+    if (at.startsWith(QString("x:%1 y:%2 ").arg(x).arg(y))) return;
+    Run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
+}
+
 void Settle(int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -39,6 +62,14 @@ void Settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+std::vector<uint32_t> ManagedWindows() {
+    const QString list = QString::fromStdString(Run("xprop", {"-root", "_NET_CLIENT_LIST"}));
+    std::vector<uint32_t> windows;
+    for (const QString& part : list.section('#', 1).split(','))
+        if (!part.trimmed().isEmpty()) windows.push_back(part.trimmed().toUInt(nullptr, 16));
+    return windows;
 }
 
 bool ActivateAndWait(uint32_t window) {
@@ -53,16 +84,29 @@ bool ActivateAndWait(uint32_t window) {
 }
 
 TTestWindows::TTestWindows(const QStringList& specs) : process_(std::make_unique<QProcess>()) {
+    // The client answers once its windows are mapped and framed by the window manager.
     process_->start(CAPTURE_TEST_WINDOWS, specs);
-    if (!process_->waitForReadyRead(10000) || !process_->readAll().contains("ready"))
-        throw std::runtime_error("the test windows did not come up");
-    Settle(200);  // the window manager finishes placing and framing them
+    while (!process_->canReadLine())
+        if (!process_->waitForReadyRead(10000))
+            throw std::runtime_error("the test windows did not come up");
+    const QStringList words = QString::fromUtf8(process_->readLine()).split(' ');
+    if (words.value(0).trimmed() != "ready") throw std::runtime_error("the test windows failed");
+    for (qsizetype i = 1; i < words.size(); ++i) windows_.push_back(words[i].toUInt());
 }
 
 TTestWindows::~TTestWindows() {
     process_->closeWriteChannel();
     if (!process_->waitForFinished(3000)) process_->kill();
-    Settle(100);
+    // Gone once the window manager has let go of them, frames and all.
+    const bool gone = QTest::qWaitFor(
+        [this] {
+            const std::vector<uint32_t> clients = ManagedWindows();
+            return std::none_of(windows_.begin(), windows_.end(), [&](uint32_t w) {
+                return std::find(clients.begin(), clients.end(), w) != clients.end();
+            });
+        },
+        10000);
+    if (!gone) std::fprintf(stderr, "the test windows are still managed\n");
 }
 
 uint32_t TTestWindows::Find(const QString& title) const {

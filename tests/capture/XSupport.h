@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/Graphic.h"
 
@@ -20,8 +22,16 @@ void EnsureApplication();
 std::string Run(const QString& program, const QStringList& arguments);
 
 // Runs xdotool with the given arguments after DelayMs on the event loop, so that a modal
-// loop started meanwhile receives the input.
+// loop started meanwhile receives the input. XdotoolWhen is the better choice.
 void XdotoolLater(const QStringList& arguments, int delayMs = 400);
+
+// Runs xdotool with the given arguments once Ready holds (checked on the event loop, at
+// most ten seconds), so that a modal loop started meanwhile receives the input.
+void XdotoolWhen(std::function<bool()> ready, const QStringList& arguments);
+
+// Moves the pointer and waits until the server has it there. Input sent after it through
+// xdotool needs no such wait: the server delivers events in the order they came.
+void MovePointer(int x, int y);
 
 // The test client's windows, shown until the object goes.
 class TTestWindows {
@@ -36,9 +46,14 @@ class TTestWindows {
 
   private:
     std::unique_ptr<QProcess> process_;
+    std::vector<uint32_t> windows_;  // the top-level windows
 };
 
-// Lets the event loop run for a while (repaints, window-manager work).
+// The windows the window manager lists as its clients (_NET_CLIENT_LIST).
+std::vector<uint32_t> ManagedWindows();
+
+// Lets the event loop run for a while. Only for what has no condition to wait for: that
+// something does not happen within a time.
 void Settle(int ms);
 
 // Activates the window through the window manager and waits until the server reports it
