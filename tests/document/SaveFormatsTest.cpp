@@ -205,6 +205,26 @@ TEST(SaveFormats, PngTypesWriteTheAskedChunksOnly) {
     }
 }
 
+// Captures of 16- and 24-bit screens: every type still writes the right colours.
+TEST(SaveFormats, CapturesOfOtherDepthsSaveInEveryType) {
+    const char* formats[] = {"", "BMP", "BMP", "BMP", "BMP", "JPEG", "PNG", "PNG"};
+    for (const TPixelFormat depth : {pf16bit, pf24bit}) {
+        TBitmap capture = halves();
+        capture.SetPixelFormat(depth);
+        for (int index = 1; index <= SaveFileTypeCount; ++index) {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " type " << index);
+            const QImage image =
+                decode(write(index, DefaultSettings(), "", capture), formats[index]);
+            ASSERT_EQ(image.size(), QSize(33, 17));
+            if (index == sftMonoBitmap) continue;  // dithered
+            EXPECT_GT(qRed(image.pixel(4, 8)), 200);
+            EXPECT_LT(qBlue(image.pixel(4, 8)), 40);
+            EXPECT_GT(qBlue(image.pixel(28, 8)), 200);
+            EXPECT_LT(qRed(image.pixel(28, 8)), 40);
+        }
+    }
+}
+
 TEST(SaveFormats, DotsPerInchBecomePixelsPerMetreTruncated) {
     EXPECT_EQ(DpiToPelsPerMeter(72), 2834);
     EXPECT_EQ(DpiToPelsPerMeter(96), 3779);
