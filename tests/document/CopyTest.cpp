@@ -1,14 +1,17 @@
 // The clipboard copy as other programs see it: read back through the real X clipboard
 // with xclip, judged by Qt's BMP and PNG readers and pngcheck.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <cstring>
 
 #include "dib/GmDIB.h"
 #include "dib/GmDIBErrors.h"
 #include "document/ClipboardDIB.h"
+#include "document/ClipboardHandOver.h"
 #include "document/ClipboardReader.h"
 #include "document/Disp.h"
 #include "document/DispCopy.h"
@@ -149,6 +152,32 @@ TEST_F(ClipboardCopy, FailedConversionLeavesTheClipboardEmpty) {
     EXPECT_TRUE(test::ClipboardTargets().isEmpty());
     EXPECT_FALSE(test::ReadClipboard("image/bmp").ok);
     EXPECT_EQ(disp->Tag(), 1);
+}
+
+// A clipboard manager that claims the selection and then never answers (xfce4-clipman
+// behaves so): the hand-over at exit must give up rather than hold the program.
+TEST_F(ClipboardCopy, HandOverGivesUpWithoutAnAnsweringManager) {
+    disp->CopyToClipboard(24);
+    EXPECT_EQ(HandOverClipboard(300), THandOverResult::NoManager);
+
+    xcb_connection_t* silent = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(silent), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(silent)).data;
+    const xcb_window_t window = xcb_generate_id(silent);
+    xcb_create_window(silent, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char name[] = "CLIPBOARD_MANAGER";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(silent, xcb_intern_atom(silent, 0, std::strlen(name), name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_set_selection_owner(silent, window, atom->atom, XCB_CURRENT_TIME);
+    std::free(xcb_get_selection_owner_reply(silent, xcb_get_selection_owner(silent, atom->atom),
+                                            nullptr));
+    std::free(atom);
+
+    EXPECT_EQ(HandOverClipboard(300), THandOverResult::TimedOut);
+    EXPECT_FALSE(test::ClipboardTargets().isEmpty());  // the copy itself is still there
+    xcb_disconnect(silent);
 }
 
 }  // namespace
