@@ -120,7 +120,10 @@ void TfrmScreen::imgScreenMouseMove(TPoint point) {
     selector_->MouseMove(point);
     Repaint();
     if (RegionMode) {
-        if (zoom_) zoom_->ZoomAt(point);
+        if (zoom_) {
+            zoom_->AvoidPointer(point);
+            zoom_->ZoomAt(point);
+        }
     } else if (QString::fromStdString(selector_->HintText()) != shownHint_) {
         OverlayHintHandler();
     }

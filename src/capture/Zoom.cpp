@@ -1,6 +1,5 @@
 #include "capture/Zoom.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace glimmo {
@@ -10,6 +9,8 @@ TfrmZoom::TfrmZoom(QWidget* overlay, const TBitmap& frozenScreen)
     setObjectName("frmZoom");
     setGeometry(624, 153, ClientWidth + 2, CaptionHeight + ClientHeight + 1);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Presses and drags go to the overlay beneath: a region under the magnifier can be taken.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     FormResize();
 }
 
@@ -54,14 +55,20 @@ void TfrmZoom::paintPanels(QPainter& painter) {
     painter.drawText(second, Qt::AlignCenter, panels_[1]);
 }
 
-void TfrmZoom::mousePressEvent(QMouseEvent* event) {
-    event->accept();
+QRect ZoomPlaceAvoiding(const QRect& current, const QPoint& pointer, const QRect& screen,
+                        int margin) {
+    if (!current.adjusted(-margin, -margin, margin, margin).contains(pointer)) return current;
+    constexpr int Gap = 16;
+    const bool onRight = current.center().x() > screen.center().x();
+    const int left = onRight ? screen.left() + Gap : screen.right() + 1 - Gap - current.width();
+    return QRect(QPoint(left, current.top()), current.size());
 }
-void TfrmZoom::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-}
-void TfrmZoom::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
+
+void TfrmZoom::AvoidPointer(TPoint point) {
+    constexpr int Margin = 24;
+    const QRect screen = parentWidget() ? parentWidget()->rect() : QRect();
+    const QRect place = ZoomPlaceAvoiding(geometry(), QPoint(point.X, point.Y), screen, Margin);
+    if (place != geometry()) move(place.topLeft());
 }
 
 }  // namespace glimmo

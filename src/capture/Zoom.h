@@ -3,12 +3,18 @@
 // position and the colour under it in two status panels.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include "capture/ZoomView.h"
 
 namespace glimmo {
+
+// Where a magnifier at Current goes when the pointer is at Pointer: the same place while the
+// pointer keeps Margin pixels away, else the same height at the other side of Screen.
+QRect ZoomPlaceAvoiding(const QRect& current, const QPoint& pointer, const QRect& screen,
+                        int margin);
 
 class TfrmZoom : public QWidget {
     Q_OBJECT
@@ -18,6 +24,9 @@ class TfrmZoom : public QWidget {
 
     // Redraws the view around the screen point.
     void ZoomAt(TPoint point);
+    // Steps to the other side of the screen when the pointer comes near, so that what lies
+    // beneath can be seen and dragged (the magnifier lets every press through anyway).
+    void AvoidPointer(TPoint point);
 
     int Scale = 8;
     bool ShowGrid = true;
@@ -32,10 +41,6 @@ class TfrmZoom : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    // The view follows the pointer over the overlay's picture only.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void FormResize();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeScreen.h"
+#include "capture/Zoom.h"
 
 namespace glimmo {
 namespace {
@@ -63,6 +64,25 @@ TEST(ZoomView, PanelTexts) {
     EXPECT_EQ(ZoomColorText(screen, {0, 0}), "RGB : FFFFFF");
     EXPECT_EQ(ZoomColorText(screen, {1, 0}), "RGB : FF0000");
     EXPECT_EQ(ZoomColorText(screen, {2, 0}), "RGB : 0000FF");
+}
+
+TEST(ZoomPlace, StepsToTheOtherSideWhenThePointerComesNear) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect right(624 + 1000, 153, 200, 221), left(16, 153, 200, 221);
+    const struct {
+        QRect current;
+        QPoint pointer;
+        QRect expected;
+    } cases[] = {
+        {right, {100, 100}, right},                                   // far away: stays
+        {right, {right.left() - 30, 200}, right},                     // just outside the margin
+        {right, {right.left() - 10, 200}, QRect(16, 153, 200, 221)},  // near: to the left
+        {right, {right.center()}, QRect(16, 153, 200, 221)},
+        {left, {left.right() + 5, 160}, QRect(1920 - 16 - 200, 153, 200, 221)},  // to the right
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZoomPlaceAvoiding(c.current, c.pointer, screen, 24), c.expected)
+            << c.pointer.x() << "," << c.pointer.y();
 }
 
 }  // namespace
