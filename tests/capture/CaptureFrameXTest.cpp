@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -20,12 +21,13 @@
 namespace glimmo {
 namespace {
 
-// Sends input once the overlay is up and painted, however long the hiding took.
+// Sends input once the overlay is up and has the keyboard, however long the hiding took.
 void WhenOverlayShown(const QStringList& xdotool) {
     QTimer::singleShot(20, [xdotool] {
         auto* overlay = qobject_cast<TfrmScreen*>(QApplication::activeModalWidget());
         if (!overlay || !overlay->isVisible()) return WhenOverlayShown(xdotool);
-        XdotoolLater(xdotool, 300);
+        const QPointer<TfrmScreen> shown(overlay);
+        XdotoolWhen([shown] { return shown && shown->isActiveWindow(); }, xdotool);
         QTimer::singleShot(10000, overlay, &QDialog::reject);  // never hang
     });
 }
@@ -46,7 +48,7 @@ class FrameCapture : public ::testing::Test {
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         frame->activateWindow();
-        Settle(200);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get(), 10000));
     }
     void TearDown() override {
         for (TfrmDisp* disp : frame->DispWindows()) disp->SetTag(0);
@@ -98,9 +100,10 @@ TEST_F(FrameCapture, ActiveWindowIsTheOneBelowTheFrame) {
 TEST_F(FrameCapture, NewWindowRoutesEachCaptureToAWindowOfItsOwn) {
     Settings.NewWindow = true;
     frame->actFull->trigger();
-    Settle(300);  // the frame is back in front before the user's next command
+    // The frame is back in front before the user's next command.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get(), 10000));
     frame->actFull->trigger();
-    Settle(300);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get(), 10000));
     const auto windowsNow = frame->DispWindows();
     ASSERT_EQ(windowsNow.size(), 2);
     EXPECT_EQ(windowsNow[0]->windowTitle(), "無題2");
@@ -137,7 +140,7 @@ TEST_F(FrameCapture, CancelKeepsTheCaptureThatWasThere) {
 TEST_F(FrameCapture, ControlPickThroughTheFrame) {
     const TRect client = windows->ClientRect(red);
     WhenOverlayShown({"mousemove", QString::number(client.Left + 20),
-                      QString::number(client.Top + 30), "sleep", "0.2", "click", "1"});
+                      QString::number(client.Top + 30), "click", "1"});
     frame->actWindow->trigger();
     const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
     EXPECT_EQ(shot.Width(), windows->FrameRect(red).Width());
@@ -152,11 +155,12 @@ TEST_F(FrameCapture, DoubleClickOnTheFullScreenButtonTakesOneShotWithoutTheFrame
     QWidget* button = frame->ToolBar1->widgetForAction(frame->actFull);
     ASSERT_NE(button, nullptr);
     const QPoint at = button->mapToGlobal(button->rect().center());
-    QProcess::startDetached("xdotool", {"mousemove", QString::number(at.x()),
-                                        QString::number(at.y()), "click", "--repeat", "2",
-                                        "--delay", "5", "1"});
+    QProcess::startDetached("xdotool",
+                            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                             "--repeat", "2", "--delay", "5", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->DispWindows().isEmpty(); }, 10000));
-    Settle(1500);  // time enough for a second capture, were one started
+    // No condition marks a capture that never starts: time enough for one to show.
+    Settle(1500);
 
     ASSERT_EQ(frame->DispWindows().size(), 1);
     const TBitmap& shot = frame->ActiveDisp()->imgDisp->Picture();
