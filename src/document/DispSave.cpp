@@ -47,7 +47,9 @@ std::string askComment(QWidget* parent) {
 }  // namespace
 
 QString SaveStartFolder(const QString& lastFolder) {
-    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) return lastFolder;
+    // The program's folder is LastFolder's first-run default, and no place for pictures.
+    const bool programFolder = QDir(lastFolder) == QDir(QCoreApplication::applicationDirPath());
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() && !programFolder) return lastFolder;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
     return QDir::homePath();

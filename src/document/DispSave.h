@@ -15,7 +15,8 @@ namespace glimmo {
 
 class TfrmDisp;
 
-// LastFolder when it is an existing folder, else the user's pictures folder, else home.
+// LastFolder when it is an existing folder other than the program's own (its first-run
+// default), else the user's pictures folder, else home.
 QString SaveStartFolder(const QString& lastFolder);
 // The folder part of a path, up to and including the last '/'.
 QString FolderOfFile(const QString& fileName);

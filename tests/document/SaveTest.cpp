@@ -251,13 +251,14 @@ TEST_F(SaveWindow, CloseQuestionYesWithAFailedSaveReportsItAndKeepsTheWindow) {
     EXPECT_FALSE(closed());
 }
 
-TEST(SaveStart, LastFolderElseThePicturesFolderElseHome) {
+TEST(SaveStart, LastFolderElseThePicturesFolderElseHomeNeverTheProgramsFolder) {
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     EXPECT_EQ(SaveStartFolder(home.path() + "/"), home.path() + "/");
     EXPECT_EQ(SaveStartFolder("/no/such/folder/"), QDir::homePath());
+    EXPECT_EQ(SaveStartFolder(QCoreApplication::applicationDirPath() + "/"), QDir::homePath());
     ASSERT_TRUE(QDir().mkpath(pictures));
     EXPECT_EQ(SaveStartFolder(""), pictures);
     qputenv("HOME", oldHome);
