@@ -1,6 +1,8 @@
 // Grabs, window lists, cursor and the selection overlay on a real X server (Xvfb+openbox).
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+#include <QProcess>
 #include <QTimer>
 #include <QToolTip>
 
@@ -18,6 +20,11 @@ namespace glimmo {
 namespace {
 
 constexpr TColor Red = RGBColor(255, 0, 0), Green = RGBColor(0, 255, 0), Blue = RGBColor(0, 0, 255);
+
+// The overlay takes input once it is shown and has the keyboard.
+bool OverlayReady(const TfrmScreen* overlay) {
+    return overlay->isVisible() && overlay->isActiveWindow();
+}
 
 class CaptureX11 : public ::testing::Test {
   protected:
@@ -37,8 +44,8 @@ class CaptureX11 : public ::testing::Test {
         RegionMode = region;
         auto overlay = std::make_unique<TfrmScreen>();
         overlay->SetControlMode(control);
-        XdotoolLater(input);
-        QTimer::singleShot(10000, overlay.get(), &QDialog::reject);  // never hang
+        XdotoolWhen([o = overlay.get()] { return OverlayReady(o); }, input);
+        QTimer::singleShot(20000, overlay.get(), &QDialog::reject);  // never hang
         overlay->exec();
         return overlay;
     }
@@ -123,8 +130,7 @@ TEST_F(CaptureX11, WindowListHasFramesTitlesAndChildren) {
 TEST_F(CaptureX11, CursorIsPaintedWithItsHotspotOnThePointer) {
     const TRect client = windows_->ClientRect(red_);
     const TPoint pointer{client.Left + 100, client.Top + 70};
-    glimmo::Run("xdotool", {"mousemove", QString::number(pointer.X), QString::number(pointer.Y)});
-    Settle(50);
+    MovePointer(pointer.X, pointer.Y);
     const auto cursor = WindowSystem().CursorImage();
     ASSERT_TRUE(cursor);
     const auto plain = GrabWindow(false, false);
@@ -148,7 +154,7 @@ TEST_F(CaptureX11, WindowAndControlPicks) {
     const TRect frame = windows_->FrameRect(red_);
     const TRect client = windows_->ClientRect(red_);
     const QString x = QString::number(client.Left + 20), y = QString::number(client.Top + 30);
-    const QStringList click{"mousemove", x, y, "sleep", "0.2", "click", "1"};
+    const QStringList click{"mousemove", x, y, "click", "1"};
 
     auto window = RunOverlay(false, false, click);
     ASSERT_TRUE(window->Accepted());
@@ -174,7 +180,7 @@ TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
     auto overlay =
         RunOverlay(true, false,
                    {"mousemove", n(right), n(bottom), "mousedown", "1", "mousemove", n(right - 20),
-                    n(bottom - 20), "mousemove", n(left), n(top), "sleep", "0.1", "mouseup", "1"});
+                    n(bottom - 20), "mousemove", n(left), n(top), "mouseup", "1"});
     ASSERT_TRUE(overlay->Accepted());
     const auto region = overlay->GetSelection();
     EXPECT_EQ(region->Width(), right - left + 1);
@@ -188,27 +194,33 @@ TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
 
 TEST_F(CaptureX11, TooltipNamesTheWindowWhenShowHintIsOn) {
     const TRect client = windows_->ClientRect(red_);
-    const QStringList input{"mousemove",
-                            QString::number(client.Left + 90),
-                            QString::number(client.Top + 90),
-                            "sleep",
-                            "1.6",
-                            "key",
-                            "Escape"};
     for (bool showHint : {true, false}) {
         Settings.ShowHint = showHint;
+        RegionMode = false;
+        TfrmScreen overlay;
         QString seen;
-        QTimer::singleShot(1700, [&seen] {  // after the move and one refresh
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayReady(&overlay); }, 10000));
+            MovePointer(client.Left + 90, client.Top + 90);
+            if (showHint) {
+                EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 10000));
+            } else {
+                // No condition marks a hint that never comes: two refreshes of the hint
+                // (one a second) pass without one.
+                QTest::qWait(2000);
+            }
             seen = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QProcess::startDetached("xdotool", {"key", "Escape"});
         });
-        RunOverlay(false, false, input);
+        QTimer::singleShot(30000, &overlay, &QDialog::reject);  // never hang
+        overlay.exec();
         EXPECT_EQ(seen, showHint ? "Red one" : "") << showHint;
     }
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
-    const QStringList inputs[] = {{"mousemove", "700", "500", "sleep", "0.1", "key", "Escape"},
-                                  {"mousemove", "700", "500", "sleep", "0.1", "click", "3"}};
+    const QStringList inputs[] = {{"mousemove", "700", "500", "key", "Escape"},
+                                  {"mousemove", "700", "500", "click", "3"}};
     for (bool region : {false, true})
         for (const auto& input : inputs) {
             auto overlay = RunOverlay(region, false, input);
