@@ -1,5 +1,8 @@
-// Resident-memory figures of the benchmark process from /proc, for the peak-memory runs.
+// Resident-memory figures of the benchmark process from /proc, for the peak-memory runs,
+// and the main of a benchmark program that has such a run.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,20 @@ inline void ResetPeakResident() {
         std::fputs("5", clear);
         std::fclose(clear);
     }
+}
+
+// "--peak-memory=<spec>" as the first argument runs PeakRun(spec) alone; otherwise the
+// benchmarks that RegisterAll registers run.
+inline int PeakMemoryBenchMain(int argc, char** argv, int (*peakRun)(const char* spec),
+                               void (*registerAll)()) {
+    static const char flag[] = "--peak-memory=";
+    if (argc > 1 && std::strncmp(argv[1], flag, sizeof flag - 1) == 0)
+        return peakRun(argv[1] + sizeof flag - 1);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace glimmo::bench

@@ -230,12 +230,7 @@ int peakMemoryRun(const std::string& typeText) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);  // Qt's image plugins and the settings' defaults
-    const std::string memoryFlag = "--peak-memory=";
-    if (argc > 1 && std::strncmp(argv[1], memoryFlag.c_str(), memoryFlag.size()) == 0)
-        return glimmo::bench::peakMemoryRun(argv[1] + memoryFlag.size());
-    glimmo::bench::registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return glimmo::bench::PeakMemoryBenchMain(
+        argc, argv, [](const char* spec) { return glimmo::bench::peakMemoryRun(spec); },
+        glimmo::bench::registerAll);
 }
