@@ -11,8 +11,10 @@ packages=(
   libjpeg62-turbo-dev zlib1g-dev
   fonts-ipafont-gothic
 )
+# xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives
+# the program: it answers SAVE_TARGETS, on a session bus of its own (dbus-run-session).
 test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils xclip pngcheck
-               xauth)
+               xauth xfce4-settings dbus-daemon)
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;

@@ -4,13 +4,18 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "controls/DlgBtn.h"
 #include "controls/MessageDlg.h"
+#include "document/DispSave.h"
+#include "document/SaveFormats.h"
+#include "document/SaveProgress.h"
 #include "settings/Data.h"
 
 namespace glimmo {
 
 namespace {
 constexpr int WheelPixels = 50;
+constexpr int WheelNotch = 120;
 constexpr QSize DefaultSize{480, 360};
 }  // namespace
 
@@ -19,8 +24,15 @@ TWheelStep WheelStep(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModif
     return {sideways ? Qt::Horizontal : Qt::Vertical, wheelDown ? WheelPixels : -WheelPixels};
 }
 
+int TWheelDistance::Add(int angle) {
+    const int total = remainder_ - angle * WheelPixels;
+    const int pixels = total / WheelNotch;
+    remainder_ = total - pixels * WheelNotch;
+    return pixels;
+}
+
 TfrmDisp::TfrmDisp(QWidget* owner)
-    : QMdiSubWindow(owner), scbDisp(new TScrollBox(this)), imgDisp(new TImage) {
+    : QMdiSubWindow(owner), scbDisp(new TScrollBox(this)), imgDisp(new TImage), dlgSave(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("無題"));
     scbDisp->setWidget(imgDisp);
@@ -29,9 +41,15 @@ TfrmDisp::TfrmDisp(QWidget* owner)
     resize(DefaultSize);
     scbDisp->onWheel = [this](const QWheelEvent& event) {
         if (event.angleDelta().y() == 0) return;
-        FormMouseWheel(event.angleDelta().y() < 0, event.buttons(), event.modifiers());
+        const int angle = event.angleDelta().y();
+        const TWheelStep step = WheelStep(angle < 0, event.buttons(), event.modifiers());
+        moveBar(step.bar, (step.bar == Qt::Horizontal ? horzWheel_ : vertWheel_).Add(angle));
     };
     SetBkColor(Settings.BkColor);
+    dlgSave = new TSaveDialogBtn(this);
+    dlgSave->Filter = SaveDialogFilter;
+    dlgSave->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofEnableSizing;
+    dlgSave->OnClick = [this](TOpenDialogBtn&) { dlgSaveClick(); };
 }
 
 void TfrmDisp::AssignCapture(TBitmap bitmap) {
@@ -50,18 +68,23 @@ void TfrmDisp::SetTag(int value) {
 void TfrmDisp::setRanges(int horizontal, int vertical) {
     horzRange_ = horizontal;
     vertRange_ = vertical;
-    imgDisp->resize(horizontal, vertical);
+    imgDisp->SetExtent(horizontal, vertical);
 }
 
 void TfrmDisp::FormMouseWheel(bool wheelDown, Qt::MouseButtons buttons,
                               Qt::KeyboardModifiers keys) {
     const TWheelStep step = WheelStep(wheelDown, buttons, keys);
-    QScrollBar* bar =
-        step.bar == Qt::Horizontal ? scbDisp->horizontalScrollBar() : scbDisp->verticalScrollBar();
-    bar->setValue(bar->value() + step.delta);  // the bar clamps into its span
+    moveBar(step.bar, step.delta);
+}
+
+void TfrmDisp::moveBar(Qt::Orientation bar, int pixels) {
+    QScrollBar* scrollBar =
+        bar == Qt::Horizontal ? scbDisp->horizontalScrollBar() : scbDisp->verticalScrollBar();
+    scrollBar->setValue(scrollBar->value() + pixels);  // the bar clamps into its span
 }
 
 bool TfrmDisp::FormCloseQuery() {
+    if (TSaveProgress::Active()) return false;  // a window system close during a save
     if (Tag() != 1) return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
                     windowTitle() + QStringLiteral("は変更されています。保存しますか？"),
@@ -69,8 +92,9 @@ bool TfrmDisp::FormCloseQuery() {
     box.setEscapeButton(QMessageBox::Cancel);
     switch (RunMessageBox(box)) {
         case QMessageBox::Yes:
-            SaveImage();  // a failure raises, and the window stays
-            return true;
+            // Closes only once the capture is in a file: a cancelled dialog or a failed
+            // save keeps the window and its capture.
+            return SaveCaptureReported(*this);
         case QMessageBox::No:
             return true;
         default:

@@ -12,6 +12,8 @@ class QMessageBox;
 
 namespace glimmo {
 
+class TSaveDialogBtn;
+
 // Which bar a wheel event moves and by how much.
 struct TWheelStep {
     Qt::Orientation bar;
@@ -19,6 +21,18 @@ struct TWheelStep {
 };
 // The horizontal bar only while the middle button alone is held, no key; 50 pixels a notch.
 TWheelStep WheelStep(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
+
+// Wheel angles add up to a scroll distance of 50 pixels a notch (120 units). High-resolution
+// wheels and touchpads send a notch in parts; the parts add up to no more than the notch.
+class TWheelDistance {
+  public:
+    // The pixels to scroll for this much more angle (a negative angle, wheel down, scrolls
+    // forwards); what is left of a pixel counts with the next event.
+    int Add(int angle);
+
+  private:
+    int remainder_ = 0;  // in 120ths of a pixel
+};
 
 class TfrmDisp : public QMdiSubWindow {
     Q_OBJECT
@@ -48,8 +62,14 @@ public:
     void WindowCapture(bool control);
     void BorderCapture();
 
-    // Saves the capture through the save dialog; raises on failure.
-    void SaveImage();
+    // Saves the capture through the save dialog and then closes the window; false when the
+    // user cancelled. Raises, naming the file, when the file could not be written: the
+    // capture then stays unsaved and the window open.
+    bool SaveImage();
+    // Puts the capture on the clipboard at 1, 4, 8 or 24 bits; raises on failure.
+    void CopyToClipboard(int depth);
+    // The save dialog's extra button: the options dialog on the chosen file type's page.
+    void dlgSaveClick();
 
     // Whether the window may close now; asks about an unsaved capture.
     bool FormCloseQuery();
@@ -60,6 +80,7 @@ public:
 
     TScrollBox* scbDisp;
     TImage* imgDisp;
+    TSaveDialogBtn* dlgSave;
 
 signals:
     // The flag changed: the frame re-evaluates its save and copy commands.
@@ -70,8 +91,10 @@ protected:
 
 private:
     void setRanges(int horizontal, int vertical);
+    void moveBar(Qt::Orientation bar, int pixels);
     void captureFromOverlay(bool region, bool control);
 
+    TWheelDistance vertWheel_, horzWheel_;
     int horzRange_ = 0;
     int vertRange_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtMath>
 
 namespace glimmo {
 
@@ -18,21 +19,29 @@ void TImage::SetPicture(TBitmap picture) {
     update();
 }
 
+void TImage::SetExtent(int width, int height) {
+    const qreal ratio = devicePixelRatioF();
+    resize(qCeil(width / ratio), qCeil(height / ratio));
+}
+
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The view reaches one pixel past the picture each way; with no system background, that
     // strip is this widget's to paint in the scroll box's colour.
     const QColor background =
         (parentWidget() ? parentWidget() : this)->palette().color(QPalette::Window);
-    const int pictureWidth = picture_.Empty() ? 0 : picture_.Width();
-    const int pictureHeight = picture_.Empty() ? 0 : picture_.Height();
-    painter.fillRect(pictureWidth, 0, width() - pictureWidth, height(), background);
-    painter.fillRect(0, pictureHeight, pictureWidth, height() - pictureHeight, background);
+    // One picture pixel to one screen pixel, also on a scaled desktop.
+    const qreal ratio = devicePixelRatioF();
+    const qreal pictureWidth = picture_.Empty() ? 0 : picture_.Width() / ratio;
+    const qreal pictureHeight = picture_.Empty() ? 0 : picture_.Height() / ratio;
+    painter.fillRect(QRectF(pictureWidth, 0, width() - pictureWidth, height()), background);
+    painter.fillRect(QRectF(0, pictureHeight, pictureWidth, height() - pictureHeight), background);
     if (picture_.Empty()) return;
     // The bitmap's rows already have the layout of Format_RGB32: draw them in place.
-    const QImage view(picture_.Bits(), picture_.Width(), picture_.Height(), picture_.BytesPerLine(),
-                      QImage::Format_RGB32);
-    painter.drawImage(0, 0, view);
+    QImage view(picture_.Bits(), picture_.Width(), picture_.Height(), picture_.BytesPerLine(),
+                QImage::Format_RGB32);
+    view.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, 0), view);
 }
 
 TScrollBox::TScrollBox(QWidget* parent) : QScrollArea(parent) {

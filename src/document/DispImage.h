@@ -24,6 +24,9 @@ class TImage : public QWidget {
     void SetPicture(TBitmap picture);
     void ClearPicture() { SetPicture(TBitmap()); }
 
+    // Sizes the view in screen pixels, which on a scaled desktop are fewer widget units.
+    void SetExtent(int width, int height);
+
     int Tag() const { return tag_; }
     void SetTag(int value) { tag_ = value; }
 

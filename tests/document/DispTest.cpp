@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/WindowSystem.h"
 #include "settings/ConfigFolder.h"
 #include "settings/Data.h"
 #include "settings/MessageBoxRecorder.h"
@@ -139,6 +140,33 @@ TEST_F(ImageWindow, TheRowAndColumnPastThePictureShowTheBackground) {
     EXPECT_EQ(shown.pixelColor(3, 0), QColor(0, 0, 255));
     EXPECT_EQ(shown.pixelColor(0, 2), QColor(0, 0, 255));
     EXPECT_EQ(shown.pixelColor(3, 2), QColor(0, 0, 255));
+}
+
+// A capture is shown one screen pixel for one picture pixel, also on a scaled desktop (the
+// test runs once more under QT_SCALE_FACTOR=1.5).
+TEST_F(ImageWindow, ShowsOneScreenPixelForEachPicturePixel) {
+    TBitmap picture(7, 5, pf32bit);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) picture.SetPixel(x, y, RGBColor(x * 30, y * 50, 200));
+    disp->SetBkColor(RGBColor(0, 255, 0));
+    disp->AssignCapture(picture);
+    disp->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    QWidget* view = disp->scbDisp->viewport();
+    const qreal ratio = view->devicePixelRatioF();
+    const QPoint corner = view->mapToGlobal(QPoint(0, 0)) * ratio;
+    std::unique_ptr<TBitmap> shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shown = WindowSystem().Grab({corner.x(), corner.y(), corner.x() + 9, corner.y() + 7});
+            return shown->Pixel(6, 4) == picture.Pixel(6, 4);
+        },
+        5000));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(shown->Pixel(x, y), picture.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(shown->Pixel(7, 0), RGBColor(0, 255, 0));
+    EXPECT_EQ(shown->Pixel(0, 5), RGBColor(0, 255, 0));
 }
 
 TEST_F(ImageWindow, CloseQuestionNamesTheWindowAndCancelKeepsIt) {
