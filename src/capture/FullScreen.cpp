@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QtMath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -34,9 +36,24 @@ QImage View(const TBitmap& bitmap) {
     return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(), format);
 }
 
-TPoint At(const QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    return {p.x(), p.y()};
+// Qt places widgets in device-independent units; everything the overlay computes is in
+// screen pixels, whatever scale the desktop runs at. On a scaled desktop Qt hands over
+// positions already rounded to its units, which loses a screen pixel now and then: the
+// pointer's own position is taken instead while it is still where the event says.
+TPoint At(const QMouseEvent* event, qreal ratio) {
+    const QPointF scaled = event->position() * ratio;
+    const TPoint fromEvent{qRound(scaled.x()), qRound(scaled.y())};
+    if (ratio == 1.0) return fromEvent;
+    const TPoint pointer = WindowSystem().PointerPosition();
+    const bool same = std::abs(pointer.X - fromEvent.X) <= qCeil(ratio) &&
+                      std::abs(pointer.Y - fromEvent.Y) <= qCeil(ratio);
+    return same ? pointer : fromEvent;
+}
+
+QRect Units(const TRect& pixels, qreal ratio) {
+    return QRectF(pixels.Left / ratio, pixels.Top / ratio, pixels.Width() / ratio,
+                  pixels.Height() / ratio)
+        .toAlignedRect();
 }
 
 std::optional<TMouseButton> ButtonOf(const QMouseEvent* event) {
@@ -62,7 +79,7 @@ TfrmScreen::TfrmScreen(QWidget* owner)
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     const TRect screen = WindowSystem().ScreenRect();
-    setGeometry(screen.Left, screen.Top, screen.Width(), screen.Height());
+    setGeometry(Units(screen, devicePixelRatioF()));
     hintTimer_.setInterval(1000);
     connect(&hintTimer_, &QTimer::timeout, this, &TfrmScreen::OverlayHintHandler);
 }
@@ -90,13 +107,21 @@ void TfrmScreen::FormShow() {
 void TfrmScreen::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), View(selector_->Picture()), area);
+    if (devicePixelRatioF() == 1.0) {
+        painter.drawImage(area.topLeft(), View(selector_->Picture()), area);
+        return;
+    }
+    // One picture pixel to one screen pixel on a scaled desktop as well.
+    QImage view = View(selector_->Picture());
+    view.setDevicePixelRatio(devicePixelRatioF());
+    painter.setClipRect(area);
+    painter.drawImage(QPointF(0, 0), view);
 }
 
 void TfrmScreen::Repaint() {
     const TRect changed = selector_->TakeChangedArea();
     if (changed.Width() > 0 && changed.Height() > 0)
-        update(QRect(changed.Left, changed.Top, changed.Width(), changed.Height()));
+        update(Units(changed, devicePixelRatioF()).adjusted(-1, -1, 1, 1));
 }
 
 void TfrmScreen::Apply(TOverlayVerdict verdict) {
@@ -157,20 +182,20 @@ void TfrmScreen::OverlayHintHandler() {
 }
 
 void TfrmScreen::mouseMoveEvent(QMouseEvent* event) {
-    imgScreenMouseMove(At(event));
+    imgScreenMouseMove(At(event, devicePixelRatioF()));
 }
 
 void TfrmScreen::mousePressEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
     if (!button) return;
     leftPressed_ = *button == TMouseButton::Left;
-    imgScreenMouseDown(*button, At(event));
+    imgScreenMouseDown(*button, At(event, devicePixelRatioF()));
 }
 
 void TfrmScreen::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
     if (!button) return;
-    imgScreenMouseUp(*button, At(event));
+    imgScreenMouseUp(*button, At(event, devicePixelRatioF()));
     // A click is a press and a release of the left button, both on the overlay.
     if (*button == TMouseButton::Left && std::exchange(leftPressed_, false) && isVisible())
         imgScreenClick();

@@ -67,7 +67,9 @@ QRect ZoomPlaceAvoiding(const QRect& current, const QPoint& pointer, const QRect
 void TfrmZoom::AvoidPointer(TPoint point) {
     constexpr int Margin = 24;
     const QRect screen = parentWidget() ? parentWidget()->rect() : QRect();
-    const QRect place = ZoomPlaceAvoiding(geometry(), QPoint(point.X, point.Y), screen, Margin);
+    const qreal ratio = devicePixelRatioF();  // the pointer is in screen pixels
+    const QPoint pointer(qRound(point.X / ratio), qRound(point.Y / ratio));
+    const QRect place = ZoomPlaceAvoiding(geometry(), pointer, screen, Margin);
     if (place != geometry()) move(place.topLeft());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/qtestsupport_core.h>
+#include <QApplication>
 #include <QProcess>
 #include <QTimer>
 #include <QToolTip>
@@ -216,6 +217,55 @@ TEST_F(CaptureX11, TooltipNamesTheWindowWhenShowHintIsOn) {
         overlay.exec();
         EXPECT_EQ(seen, showHint ? "Red one" : "") << showHint;
     }
+}
+
+// A region that lies under the magnifier can still be dragged: the magnifier lets the
+// pointer through and steps aside when the pointer comes near.
+TEST_F(CaptureX11, RegionUnderTheMagnifierCanBeDragged) {
+    auto overlay = RunOverlay(true, false,
+                              {"mousemove", "700", "250", "mousedown", "1", "mousemove", "760",
+                               "300", "mousemove", "800", "330", "mouseup", "1"});
+    ASSERT_TRUE(overlay->Accepted());
+    const auto region = overlay->GetSelection();
+    EXPECT_EQ(region->Width(), 101);
+    EXPECT_EQ(region->Height(), 81);
+    ASSERT_NE(overlay->Zoom(), nullptr);
+    const qreal ratio = overlay->devicePixelRatioF();  // the widget's units, not pixels
+    EXPECT_FALSE(overlay->Zoom()->geometry().contains(QPointF(800 / ratio, 330 / ratio).toPoint()));
+}
+
+// Where the hint is on the screen: Qt's tooltip is a top-level label of its own.
+QPoint TooltipPosition() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) return window->pos();
+    return {};
+}
+
+// The hint follows the pointer on its one-second refresh, also while it names the same
+// window, rather than staying where it first appeared.
+TEST_F(CaptureX11, TooltipFollowsThePointer) {
+    const TRect client = windows_->ClientRect(red_);
+    Settings.ShowHint = true;
+    RegionMode = false;
+    TfrmScreen overlay;
+    QPoint first, second;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayReady(&overlay); }, 10000));
+        MovePointer(client.Left + 30, client.Top + 30);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 10000));
+        first = TooltipPosition();
+        MovePointer(client.Left + 150, client.Top + 110);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QToolTip::isVisible() && TooltipPosition() != first; }, 5000));
+        second = TooltipPosition();
+        QProcess::startDetached("xdotool", {"key", "Escape"});
+    });
+    QTimer::singleShot(30000, &overlay, &QDialog::reject);  // never hang
+    overlay.exec();
+    // 120 and 80 screen pixels further; the tip's place is in the widgets' units.
+    const qreal ratio = overlay.devicePixelRatioF();
+    EXPECT_GE((second.x() - first.x()) * ratio, 100) << first.x() << "," << first.y();
+    EXPECT_GE((second.y() - first.y()) * ratio, 60) << second.x() << "," << second.y();
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
