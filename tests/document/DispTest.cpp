@@ -143,30 +143,39 @@ TEST_F(ImageWindow, TheRowAndColumnPastThePictureShowTheBackground) {
 }
 
 // A capture is shown one screen pixel for one picture pixel, also on a scaled desktop (the
-// test runs once more under QT_SCALE_FACTOR=1.5).
+// test runs once more under QT_SCALE_FACTOR=1.5). Qt reports window places in its own
+// units, so the picture is looked for within a pixel or two of where they say.
 TEST_F(ImageWindow, ShowsOneScreenPixelForEachPicturePixel) {
     TBitmap picture(7, 5, pf32bit);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) picture.SetPixel(x, y, RGBColor(x * 30, y * 50, 200));
-    disp->SetBkColor(RGBColor(0, 255, 0));
+    const TColor background = RGBColor(0, 255, 0);
+    disp->SetBkColor(background);
     disp->AssignCapture(picture);
     disp->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
     QWidget* view = disp->scbDisp->viewport();
-    const qreal ratio = view->devicePixelRatioF();
-    const QPoint corner = view->mapToGlobal(QPoint(0, 0)) * ratio;
-    std::unique_ptr<TBitmap> shown;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            shown = WindowSystem().Grab({corner.x(), corner.y(), corner.x() + 9, corner.y() + 7});
-            return shown->Pixel(6, 4) == picture.Pixel(6, 4);
-        },
-        5000));
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x)
-            EXPECT_EQ(shown->Pixel(x, y), picture.Pixel(x, y)) << x << "," << y;
-    EXPECT_EQ(shown->Pixel(7, 0), RGBColor(0, 255, 0));
-    EXPECT_EQ(shown->Pixel(0, 5), RGBColor(0, 255, 0));
+    const QPoint corner = view->mapToGlobal(QPoint(0, 0)) * view->devicePixelRatioF();
+    constexpr int Slack = 2;
+    const auto shownAt = [&](const TBitmap& shown, int dx, int dy) {
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x < 7 && y < 5;
+                if (shown.Pixel(Slack + dx + x, Slack + dy + y) !=
+                    (inside ? picture.Pixel(x, y) : background))
+                    return false;
+            }
+        return true;
+    };
+    const auto found = [&] {
+        const auto shown = WindowSystem().Grab({corner.x() - Slack, corner.y() - Slack,
+                                                corner.x() + 8 + Slack, corner.y() + 6 + Slack});
+        for (int dy = -Slack; dy <= Slack; ++dy)
+            for (int dx = -Slack; dx <= Slack; ++dx)
+                if (shownAt(*shown, dx, dy)) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(found, 5000));
 }
 
 TEST_F(ImageWindow, CloseQuestionNamesTheWindowAndCancelKeepsIt) {
