@@ -2,6 +2,7 @@
 // the controls and to Settings, and which pages each way of opening offers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -199,6 +200,22 @@ TEST_F(ConfigDialog, CancelLeavesEverySettingAsItWas) {
     EXPECT_FALSE(d.OkPressed);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(fieldTexts(Settings), fieldTexts(distinctSettings()));
+}
+
+TEST_F(ConfigDialog, TabWalksThePngPageInItsOrder) {
+    Settings.TransChk = true;
+    TfrmConfig& d = open();
+    showPage(d.tabPng);
+    d.numPngDpi->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> walked;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget();
+    }
+    const QList<QWidget*> expected{d.cboCompress,   d.chkPngBkColor, d.cboPngBkColor,
+                                   d.chkTransColor, d.cboTransColor, d.chkInterlace,
+                                   d.chkComment,    d.cmdOK};
+    EXPECT_EQ(walked, expected);
 }
 
 QStringList visibleTabs(const TfrmConfig& d) {
