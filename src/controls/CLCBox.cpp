@@ -60,6 +60,9 @@ int RunColorDialog(QColorDialog& dialog) {
 
 TColorLookupComboBox::TColorLookupComboBox(QWidget* parent) : QComboBox(parent) {
     setItemDelegate(new TColorItemDelegate(*this));
+    // A list dropped down below the box, maxVisibleItems lines high; some styles would
+    // otherwise lay every item over the box.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (items_.Selected() != items_.OtherIndex()) lastColor_ = items_.SelectedColor();
         items_.Select(index);
