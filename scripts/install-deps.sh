@@ -7,13 +7,13 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
-  libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
   libjpeg62-turbo-dev zlib1g-dev
   fonts-ipafont-gothic
 )
 # xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives
 # the program: it answers SAVE_TARGETS, on a session bus of its own (dbus-run-session).
-test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils xclip pngcheck
+test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils x11-xserver-utils xclip pngcheck
                xauth xfce4-settings dbus-daemon)
 for option in "$@"; do
   case "$option" in

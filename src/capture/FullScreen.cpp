@@ -27,6 +27,12 @@ std::unique_ptr<TScreenSelector> FreezeScreen() {
     if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
     std::vector<TWinRect> windows;
     if (!RegionMode) windows = BuildWindowList(WindowSystem());
+    // The overlay and its picture start at the primary screen's corner, which on a display
+    // split into monitors need not be the root's: the windows move into picture coordinates.
+    const TRect screen = WindowSystem().ScreenRect();
+    for (TWinRect& window : windows)
+        window.Rect = {window.Rect.Left - screen.Left, window.Rect.Top - screen.Top,
+                       window.Rect.Right - screen.Left, window.Rect.Bottom - screen.Top};
     return std::make_unique<TScreenSelector>(std::move(frozen), RegionMode, std::move(windows));
 }
 
@@ -44,7 +50,9 @@ TPoint At(const QMouseEvent* event, qreal ratio) {
     const QPointF scaled = event->position() * ratio;
     const TPoint fromEvent{qRound(scaled.x()), qRound(scaled.y())};
     if (ratio == 1.0) return fromEvent;
-    const TPoint pointer = WindowSystem().PointerPosition();
+    const TRect screen = WindowSystem().ScreenRect();
+    TPoint pointer = WindowSystem().PointerPosition();
+    pointer = {pointer.X - screen.Left, pointer.Y - screen.Top};
     const bool same = std::abs(pointer.X - fromEvent.X) <= qCeil(ratio) &&
                       std::abs(pointer.Y - fromEvent.Y) <= qCeil(ratio);
     return same ? pointer : fromEvent;

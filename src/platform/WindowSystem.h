@@ -49,7 +49,8 @@ class TWindowSystem {
   public:
     virtual ~TWindowSystem() = default;
 
-    // The primary screen, (0, 0) to its width and height.
+    // The primary screen in root coordinates: the whole root window, or the primary monitor
+    // where the display is split into monitors (then it need not start at (0, 0)).
     virtual TRect ScreenRect() = 0;
     // Pixels of Area (which must lie within ScreenRect) in the screen's own depth:
     // pf32bit for 24- and 32-bit screens, pf16bit for 16-bit ones.

@@ -45,14 +45,11 @@ TXcbWindowSystem::TXcbWindowSystem() {
             connection_.get(), xcb_shm_query_version(connection_.get()), nullptr));
         shmAvailable_ = shm != nullptr;
     }
+    monitors_ = HasMonitors();
 }
 
 TXcbWindowSystem::~TXcbWindowSystem() {
     segment_.reset();  // detaches while the connection is still open
-}
-
-TRect TXcbWindowSystem::ScreenRect() {
-    return {0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
 }
 
 xcb_atom_t TXcbWindowSystem::Atom(const char* name) {

@@ -40,6 +40,8 @@ class TXcbWindowSystem : public TWindowSystem {
     xcb_connection_t* Connection() const { return connection_.get(); }
 
   private:
+    // Whether the server lists monitors (RandR 1.5).
+    bool HasMonitors();
     xcb_atom_t Atom(const char* name);
     TXcbProperty Property(xcb_window_t window, xcb_atom_t property, uint32_t maxBytes = 2048);
     std::vector<xcb_window_t> Children(xcb_window_t window);
@@ -68,6 +70,7 @@ class TXcbWindowSystem : public TWindowSystem {
     int scanlinePad_ = 32;
     TPixelFormat format_ = pf32bit;
     bool shmAvailable_ = false;             // the server has MIT-SHM
+    bool monitors_ = false;                 // the server lists monitors (RandR 1.5)
     std::unique_ptr<TShmSegment> segment_;  // sized to the screen once made
     std::map<std::string, xcb_atom_t> atoms_;
 };

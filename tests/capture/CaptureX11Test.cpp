@@ -172,6 +172,41 @@ TEST_F(CaptureX11, WindowAndControlPicks) {
     EXPECT_EQ(control->Selector().HintText(), "Red one - {}");
 }
 
+// On a display split into two monitors, the whole-screen grab, the overlay and its window
+// list keep to the primary one, here the right half, which does not start at the corner.
+TEST_F(CaptureX11, SplitDisplayKeepsToThePrimaryMonitor) {
+    glimmo::Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
+    glimmo::Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
+    struct TWholeAgain {
+        ~TWholeAgain() {
+            glimmo::Run("xrandr", {"--delmonitor", "right"});
+            glimmo::Run("xrandr", {"--delmonitor", "left"});
+        }
+    } wholeAgain;
+    const TRect screen = WindowSystem().ScreenRect();
+    EXPECT_EQ(screen.Left, 960);
+    EXPECT_EQ(screen.Width(), 960);
+    EXPECT_EQ(screen.Height(), 1080);
+
+    TTestWindows right({"Blue one:0000ff:200x150+1300+300"});
+    const uint32_t blue = right.Find("Blue one");
+    const TRect client = right.ClientRect(blue);
+    const auto bitmap = GrabWindow(false, false);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Width(), 960);
+    EXPECT_EQ(bitmap->Pixel(client.Left - 960 + 5, client.Top + 5), Blue);
+
+    const auto window = RunOverlay(false, false,
+                                   {"mousemove", QString::number(client.Left + 20),
+                                    QString::number(client.Top + 30), "click", "1"});
+    ASSERT_TRUE(window->Accepted());
+    const auto picked = window->GetSelection();
+    EXPECT_EQ(picked->Width(), right.FrameRect(blue).Width());
+    EXPECT_EQ(picked->Pixel(client.Left - right.FrameRect(blue).Left + 5,
+                            client.Top - right.FrameRect(blue).Top + 5),
+              Blue);
+}
+
 TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
     const TRect client = windows_->ClientRect(red_);
     const int left = client.Left - 20, top = client.Top + 10;  // from the desktop into red
