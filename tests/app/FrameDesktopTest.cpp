@@ -21,12 +21,20 @@
 namespace glimmo {
 namespace {
 
-TEST(FrameDesktop, ClosingTheFrameClosesTheHelpWindow) {
+class FrameDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override { Settings = TSettings{}; }
+    static void showAndWait(QWidget& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
     test::ConfigFolder config;
-    Settings = TSettings{};
+};
+
+TEST_F(FrameDesktop, ClosingTheFrameClosesTheHelpWindow) {
     TfrmMain frame;
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    showAndWait(frame);
     frame.mnuContentsClick();
     ASSERT_TRUE(frame.HelpWindow()->isVisible());
 
@@ -37,16 +45,13 @@ TEST(FrameDesktop, ClosingTheFrameClosesTheHelpWindow) {
 
 // A frame closed while maximized opens maximized again, and un-maximizing returns it to
 // where it was before.
-TEST(FrameDesktop, MaximizedFrameKeepsItsNormalBoundsAcrossARestart) {
-    test::ConfigFolder config;
-    Settings = TSettings{};
+TEST_F(FrameDesktop, MaximizedFrameKeepsItsNormalBoundsAcrossARestart) {
     const QRect normal(150, 130, 640, 480);
     {
         TfrmMain frame;
         frame.move(normal.topLeft());
         frame.resize(normal.size());
-        frame.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        showAndWait(frame);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame.pos() == normal.topLeft(); }, 5000))
             << frame.x() << "," << frame.y();
         frame.showMaximized();
@@ -57,8 +62,7 @@ TEST(FrameDesktop, MaximizedFrameKeepsItsNormalBoundsAcrossARestart) {
     EXPECT_EQ(QRect(Settings.Left, Settings.Top, Settings.Width, Settings.Height), normal);
 
     TfrmMain again;
-    again.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    showAndWait(again);
     EXPECT_TRUE(again.isMaximized());
     again.showNormal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QRect(again.pos(), again.size()) == normal; }, 5000))
@@ -67,12 +71,9 @@ TEST(FrameDesktop, MaximizedFrameKeepsItsNormalBoundsAcrossARestart) {
 
 // Ctrl+Tab goes to the next image window and Ctrl+F4 closes the active one, as in other MDI
 // programs.
-TEST(FrameDesktop, ControlTabAndControlF4WorkOnTheImageWindows) {
-    test::ConfigFolder config;
-    Settings = TSettings{};
+TEST_F(FrameDesktop, ControlTabAndControlF4WorkOnTheImageWindows) {
     TfrmMain frame;
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    showAndWait(frame);
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     TfrmDisp* first = frame.NewWindow();
@@ -90,13 +91,10 @@ TEST(FrameDesktop, ControlTabAndControlF4WorkOnTheImageWindows) {
 
 // A click into an image window while another program is active makes that window the
 // active one: the frame's child order follows the user, not the order it had before.
-TEST(FrameDesktop, ClickingAnImageWindowOfAnInactiveFrameActivatesIt) {
-    test::ConfigFolder config;
-    Settings = TSettings{};
+TEST_F(FrameDesktop, ClickingAnImageWindowOfAnInactiveFrameActivatesIt) {
     TfrmMain frame;
     frame.setGeometry(100, 100, 760, 532);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    showAndWait(frame);
     TfrmDisp* first = frame.NewWindow();
     first->AssignCapture(TBitmap(40, 30, pf32bit));
     first->setGeometry(0, 0, 300, 200);
@@ -142,7 +140,7 @@ QString titleOnScreen(const QWidget& window) {
     return line.section('"', 1, -2);  // _NET_WM_NAME = "..."
 }
 
-TEST(FrameDesktop, TitlesGetNoProgramNameAppended) {
+TEST_F(FrameDesktop, TitlesGetNoProgramNameAppended) {
     SetUpApplication(*qApp);
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("環境設定"));
@@ -152,7 +150,7 @@ TEST(FrameDesktop, TitlesGetNoProgramNameAppended) {
 }
 
 // The close question and every other standard box speak the interface's language.
-TEST(FrameDesktop, StandardButtonsSpeakJapanese) {
+TEST_F(FrameDesktop, StandardButtonsSpeakJapanese) {
     InstallJapaneseTranslation(*qApp);
     QMessageBox box(QMessageBox::Warning, "Glimmo", "?",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -31,6 +31,14 @@ class ImageWindow : public ::testing::Test {
     }
     void TearDown() override { delete disp.data(); }
 
+    // A capture larger than the window, so that both bars can move.
+    void showLargeCapture() {
+        disp->AssignCapture(capture(900, 700));
+        disp->resize(300, 200);
+        disp->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    }
+
     test::ConfigFolder config;
     QPointer<TfrmDisp> disp;
 };
@@ -89,10 +97,7 @@ void sendWheel(QWidget* target, int angle, Qt::MouseButtons buttons) {
 }
 
 TEST_F(ImageWindow, WheelScrollsFiftyPixelsAndClampsAtBothEnds) {
-    disp->AssignCapture(capture(900, 700));
-    disp->resize(300, 200);
-    disp->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    ASSERT_NO_FATAL_FAILURE(showLargeCapture());
     QScrollBar* vertical = disp->scbDisp->verticalScrollBar();
     QScrollBar* horizontal = disp->scbDisp->horizontalScrollBar();
     QWidget* view = disp->scbDisp->viewport();
@@ -112,10 +117,7 @@ TEST_F(ImageWindow, WheelScrollsFiftyPixelsAndClampsAtBothEnds) {
 // A high-resolution wheel sends one notch as eight events of 15 units: together they scroll
 // one notch's 50 pixels, sideways too, and a partial notch scrolls part of the way.
 TEST_F(ImageWindow, PartsOfANotchAddUpToOneNotch) {
-    disp->AssignCapture(capture(900, 700));
-    disp->resize(300, 200);
-    disp->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(disp));
+    ASSERT_NO_FATAL_FAILURE(showLargeCapture());
     QScrollBar* vertical = disp->scbDisp->verticalScrollBar();
     QScrollBar* horizontal = disp->scbDisp->horizontalScrollBar();
     QWidget* view = disp->scbDisp->viewport();
