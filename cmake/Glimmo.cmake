@@ -42,3 +42,15 @@ function(glimmo_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} ${lock})
 endfunction()
+
+# Runs the named tests of a test program once more on a desktop scaled to 150 %: by Qt's
+# scale factor, and by a desktop that asks for 144 dpi (Xft.dpi), where Qt scales by itself.
+function(glimmo_scaled_tests program filter)
+  add_test(NAME ${program}_scaled COMMAND ${program} --gtest_filter=${filter})
+  set_tests_properties(${program}_scaled PROPERTIES
+    ENVIRONMENT QT_SCALE_FACTOR=1.5 LABELS gui RUN_SERIAL TRUE)
+  add_test(NAME ${program}_xft_dpi
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/with-xft-dpi.sh 144 $<TARGET_FILE:${program}>
+      --gtest_filter=${filter})
+  set_tests_properties(${program}_xft_dpi PROPERTIES LABELS gui RUN_SERIAL TRUE)
+endfunction()
