@@ -87,9 +87,8 @@ void TfrmMain::createActions() {
         action->SetTag(spec.tag);
         if (spec.shortcut != NoShortcut) action->setShortcut(QKeySequence(spec.shortcut));
         const THandler handler = spec.onExecute;
-        connect(action, &QAction::triggered, this, [this, action, handler] {
-            RunReported(this, [&] { (this->*handler)(action); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { RunReported(this, [&] { (this->*handler)(action); }); });
         this->*spec.field = action;
     }
     // The toggles carry a check mark; Qt inverts it before their handlers run.

@@ -13,10 +13,10 @@ using TColor = int32_t;
 
 inline constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000,
                         clOlive = 0x008080, clNavy = 0x800000, clPurple = 0x800080,
-                        clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0,
-                        clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                        clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
-                        clWhite = 0xFFFFFF, clNone = 0x1FFFFFFF;
+                        clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0, clRed = 0x0000FF,
+                        clLime = 0x00FF00, clYellow = 0x00FFFF, clBlue = 0xFF0000,
+                        clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
+                        clNone = 0x1FFFFFFF;
 
 inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
 inline constexpr int SystemColorCount = 25;  // indices 0 (clScrollBar) to 24 (clInfoBk)
@@ -28,9 +28,15 @@ inline constexpr TColor clHighlight = clSystemColor | 13;
 inline constexpr TColor RGBColor(uint8_t red, uint8_t green, uint8_t blue) {
     return static_cast<TColor>(red | (green << 8) | (blue << 16));
 }
-inline constexpr uint8_t GetRValue(TColor c) { return static_cast<uint8_t>(c); }
-inline constexpr uint8_t GetGValue(TColor c) { return static_cast<uint8_t>(c >> 8); }
-inline constexpr uint8_t GetBValue(TColor c) { return static_cast<uint8_t>(c >> 16); }
+inline constexpr uint8_t GetRValue(TColor c) {
+    return static_cast<uint8_t>(c);
+}
+inline constexpr uint8_t GetGValue(TColor c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+inline constexpr uint8_t GetBValue(TColor c) {
+    return static_cast<uint8_t>(c >> 16);
+}
 
 // Where system colours come from. The toolkit alone knows classic defaults; the user
 // interface installs a provider that answers from the running style's palette.

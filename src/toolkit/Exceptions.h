@@ -8,15 +8,15 @@
 namespace glimmo {
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string Message() const { return what(); }
 };
 
-#define GLIMMO_EXCEPTION(Name, Base)                                   \
-    class Name : public Base {                                         \
-    public:                                                            \
-        explicit Name(const std::string& message) : Base(message) {}   \
+#define GLIMMO_EXCEPTION(Name, Base)                                 \
+    class Name : public Base {                                       \
+      public:                                                        \
+        explicit Name(const std::string& message) : Base(message) {} \
     }
 
 GLIMMO_EXCEPTION(EOutOfMemory, Exception);

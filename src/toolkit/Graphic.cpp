@@ -8,7 +8,7 @@ namespace glimmo {
 
 // Gives TPersistent::Assign access to the protected AssignTo of another object.
 class TPersistentAccess {
-public:
+  public:
     static void assignTo(const TPersistent& source, TPersistent& dest) { source.AssignTo(dest); }
 };
 

@@ -20,14 +20,14 @@ struct TRect {
 };
 
 class TPersistent {
-public:
+  public:
     virtual ~TPersistent() = default;
     // Takes the contents of Source. The default asks Source to AssignTo this object.
     // A null Source is allowed where a class says so (it empties a graphic).
     virtual void Assign(const TPersistent* source);
     virtual const char* ClassName() const = 0;
 
-protected:
+  protected:
     // Gives this object's contents to Dest. The default raises EConvertError
     // "Cannot assign a <source> to a <dest>".
     virtual void AssignTo(TPersistent& dest) const;
@@ -38,12 +38,12 @@ enum TProgressStage { psStarting, psRunning, psEnding };
 
 class TGraphic;
 using TNotifyEvent = std::function<void(TGraphic* sender)>;
-using TProgressEvent = std::function<void(TGraphic* sender, TProgressStage stage,
-                                          uint8_t percentDone, bool redrawNow, const TRect& rect,
-                                          const std::string& message)>;
+using TProgressEvent =
+    std::function<void(TGraphic* sender, TProgressStage stage, uint8_t percentDone, bool redrawNow,
+                       const TRect& rect, const std::string& message)>;
 
 class TGraphic : public TPersistent {
-public:
+  public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void SetWidth(int value) = 0;
@@ -73,7 +73,7 @@ public:
     void Progress(TProgressStage stage, uint8_t percentDone, bool redrawNow, const TRect& rect,
                   const std::string& message);
 
-private:
+  private:
     bool transparent_ = false;
     bool paletteModified_ = false;
     bool modified_ = false;

@@ -8,9 +8,9 @@
 namespace glimmo {
 
 struct TPictureLimits {
-    uint32_t maxSide = 32768;                        // pixels along either side
-    uint64_t maxPixels = 16384ull * 16384ull;        // width x height (268 megapixels)
-    uint64_t maxInflatedBytes = 1ull << 31;          // decompressed image data, 2 GiB
+    uint32_t maxSide = 32768;                  // pixels along either side
+    uint64_t maxPixels = 16384ull * 16384ull;  // width x height (268 megapixels)
+    uint64_t maxInflatedBytes = 1ull << 31;    // decompressed image data, 2 GiB
 };
 
 inline constexpr TPictureLimits PictureLimits{};

@@ -55,6 +55,8 @@ std::optional<TClipboardFormat> TPicture::FindClipboardFormat(unsigned format) {
     return std::nullopt;
 }
 
-std::vector<TFileFormat> TPicture::FileFormats() { return registry().files; }
+std::vector<TFileFormat> TPicture::FileFormats() {
+    return registry().files;
+}
 
 }  // namespace glimmo

@@ -15,7 +15,7 @@ namespace glimmo {
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 
 struct TFileFormat {
-    std::string extension;    // without the dot, compared without regard to case
+    std::string extension;  // without the dot, compared without regard to case
     std::string description;
     std::string className;
     TGraphicFactory create;
@@ -28,7 +28,7 @@ struct TClipboardFormat {
 };
 
 class TPicture {
-public:
+  public:
     static void RegisterFileFormat(const std::string& extension, const std::string& description,
                                    const std::string& className, TGraphicFactory create);
     static void RegisterClipboardFormat(unsigned format, const std::string& className,

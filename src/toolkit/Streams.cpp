@@ -19,7 +19,9 @@ int64_t TStream::Size() {
     return size;
 }
 
-void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+void TStream::SetSize(int64_t) {
+    throw EStreamError("Stream size cannot be changed");
+}
 
 void TStream::ReadBuffer(void* buffer, int64_t count) {
     if (count < 0 || (count != 0 && Read(buffer, count) != count))
@@ -73,8 +75,8 @@ TFileStream::~TFileStream() {
 int64_t THandleStream::Read(void* buffer, int64_t count) {
     int64_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(fd_, static_cast<uint8_t*>(buffer) + done,
-                                 static_cast<size_t>(count - done));
+        const ssize_t n =
+            ::read(fd_, static_cast<uint8_t*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += n;

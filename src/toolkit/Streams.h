@@ -11,7 +11,7 @@ namespace glimmo {
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream {
-public:
+  public:
     virtual ~TStream() = default;
     TStream() = default;
     TStream(const TStream&) = delete;
@@ -43,14 +43,14 @@ inline constexpr uint16_t fmOpenReadWrite = 0x0002;
 
 // A stream over an open POSIX file; FileName names it in error messages.
 class THandleStream : public TStream {
-public:
+  public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t newSize) override;
     const std::string& FileName() const { return fileName_; }
 
-protected:
+  protected:
     explicit THandleStream(const std::string& fileName) : fileName_(fileName) {}
 
     std::string fileName_;
@@ -58,14 +58,14 @@ protected:
 };
 
 class TFileStream : public THandleStream {
-public:
+  public:
     // Raises EFCreateError or EFOpenError with the file name and the system's reason.
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream() override;
 };
 
 class TMemoryStream : public TStream {
-public:
+  public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
@@ -80,7 +80,7 @@ public:
     void LoadFromFile(const std::string& fileName);
     void SaveToFile(const std::string& fileName) const;
 
-private:
+  private:
     std::vector<uint8_t> data_;
     int64_t position_ = 0;
 };

@@ -22,9 +22,7 @@ struct Recorder : TSnapTarget {
     int failAtGrab = 0;  // 1-based; 0 never
     int grabs = 0;
 
-    void PutShot(TBitmap shot) override {
-        log.push_back("put " + std::to_string(shot.Width()));
-    }
+    void PutShot(TBitmap shot) override { log.push_back("put " + std::to_string(shot.Width())); }
     TSnapSteps steps() {
         return {[this] {
                     log.push_back("grab");

@@ -61,7 +61,8 @@ TEST(AboutDlg, LinksStartAfterTheirCaptions) {
             if (!caption->text().endsWith("： ")) continue;
             const int captionRight =
                 caption->x() + QFontMetrics(caption->font()).horizontalAdvance(caption->text());
-            EXPECT_GE(link->x(), captionRight) << name << " after " << caption->text().toStdString();
+            EXPECT_GE(link->x(), captionRight)
+                << name << " after " << caption->text().toStdString();
         }
     }
 }

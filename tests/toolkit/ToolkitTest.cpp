@@ -17,8 +17,12 @@ TEST(Colors, TextFormsRoundTrip) {
         TColor color;
         const char* text;
     } cases[] = {
-        {clWhite, "clWhite"},       {clBlack, "clBlack"},      {clBtnFace, "clBtnFace"},
-        {clNone, "clNone"},         {0x000080FF, "$000080FF"}, {0x00123456, "$00123456"},
+        {clWhite, "clWhite"},
+        {clBlack, "clBlack"},
+        {clBtnFace, "clBtnFace"},
+        {clNone, "clNone"},
+        {0x000080FF, "$000080FF"},
+        {0x00123456, "$00123456"},
         {clSystemColor | 24, "clInfoBk"},
     };
     for (const auto& c : cases) {
@@ -39,11 +43,19 @@ TEST(Colors, IntegerText) {
     struct Case {
         const char* text;
         std::optional<int32_t> value;
-    } cases[] = {{"1000", 1000},        {"-1", -1},          {" +7", 7},
-                 {"$FF", 255},          {"0x10", 16},        {"$80000005", INT32_MIN + 5},
-                 {"abc", std::nullopt}, {"", std::nullopt},  {"12a", std::nullopt},
-                 {"-", std::nullopt},   {"2147483648", std::nullopt},
-                 {"-2147483648", INT32_MIN}, {"$100000000", std::nullopt}};
+    } cases[] = {{"1000", 1000},
+                 {"-1", -1},
+                 {" +7", 7},
+                 {"$FF", 255},
+                 {"0x10", 16},
+                 {"$80000005", INT32_MIN + 5},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt},
+                 {"12a", std::nullopt},
+                 {"-", std::nullopt},
+                 {"2147483648", std::nullopt},
+                 {"-2147483648", INT32_MIN},
+                 {"$100000000", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
 }
 
@@ -60,8 +72,8 @@ TEST(Bitmap, RowLayout) {
         TPixelFormat format;
         int width;
         int stride;
-    } cases[] = {{pf1bit, 6, 4},   {pf4bit, 9, 8},    {pf8bit, 5, 8},   {pf15bit, 3, 8},
-                 {pf16bit, 2, 4},  {pf24bit, 5, 16},  {pf32bit, 7, 28}, {pfDevice, 1, 4}};
+    } cases[] = {{pf1bit, 6, 4},  {pf4bit, 9, 8},   {pf8bit, 5, 8},   {pf15bit, 3, 8},
+                 {pf16bit, 2, 4}, {pf24bit, 5, 16}, {pf32bit, 7, 28}, {pfDevice, 1, 4}};
     for (const auto& c : cases) {
         TBitmap bitmap(c.width, 3, c.format);
         EXPECT_EQ(bitmap.BytesPerLine(), c.stride) << c.format;
@@ -89,7 +101,8 @@ TEST(Bitmap, PixelFormatChangesKeepTheColours) {
         converted.SetPixelFormat(format);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x)
-                EXPECT_EQ(converted.Pixel(x, y), source.Pixel(x, y)) << format << " " << x << "," << y;
+                EXPECT_EQ(converted.Pixel(x, y), source.Pixel(x, y))
+                    << format << " " << x << "," << y;
     }
 }
 
