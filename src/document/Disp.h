@@ -36,7 +36,7 @@ class TWheelDistance {
 
 class TfrmDisp : public QMdiSubWindow {
     Q_OBJECT
-public:
+  public:
     explicit TfrmDisp(QWidget* owner = nullptr);
 
     // The capture replaces the picture; the window then holds an unsaved capture. Pass
@@ -82,14 +82,14 @@ public:
     TImage* imgDisp;
     TSaveDialogBtn* dlgSave;
 
-signals:
+  signals:
     // The flag changed: the frame re-evaluates its save and copy commands.
     void TagChanged();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void setRanges(int horizontal, int vertical);
     void moveBar(Qt::Orientation bar, int pixels);
     void captureFromOverlay(bool region, bool control);
