@@ -25,7 +25,8 @@ namespace {
 struct Size {
     int width, height;
 };
-constexpr Size Sizes[] = {{1920, 1080}, {3840, 2160}};
+// The third picture is photograph-like, the others screenshots.
+constexpr Size Sizes[] = {{1920, 1080}, {3840, 2160}, {1920, 1080}};
 
 struct Pictures {
     TBitmap capture;  // 32-bit, as the screen grab gives it
@@ -43,7 +44,8 @@ Pictures& pictures(int index) {
     if (slot) return *slot;
     slot = std::make_unique<Pictures>();
     Pictures& p = *slot;
-    p.capture = MakeScreenshot(Sizes[index].width, Sizes[index].height);
+    p.capture = index == 2 ? MakePhoto(Sizes[index].width, Sizes[index].height)
+                           : MakeScreenshot(Sizes[index].width, Sizes[index].height);
     p.dib.Assign(&p.capture);
     const TDIBRecord& rec24 = p.dib.InternalDIB().Record;
     p.rec8 = ConvertTrueColorTo8BitRGBLow(rec24, Context);
@@ -161,7 +163,7 @@ void BM_BmpRead(benchmark::State& state) {
     perPicture(state, index);
 }
 
-void BM_LibImageQuant(benchmark::State& state) {
+void BM_LibImageQuant(benchmark::State& state, int speed, int colors) {
     const int index = static_cast<int>(state.range(0));
     Pictures& p = pictures(index);
     const int width = Sizes[index].width, height = Sizes[index].height;
@@ -169,8 +171,8 @@ void BM_LibImageQuant(benchmark::State& state) {
     liq_palette palette{};
     for (auto _ : state) {
         liq_attr* attr = liq_attr_create();
-        liq_set_speed(attr, 10);
-        liq_set_max_colors(attr, 256);
+        liq_set_speed(attr, speed);
+        liq_set_max_colors(attr, colors);
         liq_image* image = liq_image_create_rgba(attr, p.rgba.data(), width, height, 0);
         liq_result* result = nullptr;
         if (liq_image_quantize(image, attr, &result) != LIQ_OK) state.SkipWithError("liq failed");
@@ -206,7 +208,25 @@ void registerAll() {
         [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo8BitRGBLow, false); });
     add("24_to_8_high",
         [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo8BitRGBHigh, false); });
-    add("libimagequant_256", BM_LibImageQuant);
+    add("libimagequant_256", [](benchmark::State& s) { BM_LibImageQuant(s, 10, 256); });
+    // The quality mode beside libimagequant at its default speed (4), on screenshots and
+    // on the photograph-like picture.
+    auto addAll = [](const char* name, auto fn) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->DenseRange(0, 2)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
+    };
+    addAll("24_to_8_low_all",
+           [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo8BitRGBLow, false); });
+    addAll("24_to_8_quality",
+           [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo8BitRGBQuality, false); });
+    addAll("libimagequant_256_default", [](benchmark::State& s) { BM_LibImageQuant(s, 4, 256); });
+    addAll("24_to_4_low_all",
+           [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo4BitRGBLow, false); });
+    addAll("24_to_4_quality",
+           [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo4BitRGBQuality, false); });
+    addAll("libimagequant_16_default", [](benchmark::State& s) { BM_LibImageQuant(s, 4, 16); });
     add("24_to_4_low",
         [](benchmark::State& s) { BM_Convert(s, ConvertTrueColorTo4BitRGBLow, false); });
     add("8_to_4", [](benchmark::State& s) { BM_Convert(s, Convert8BitRGBTo4BitRGB, true); });

@@ -90,4 +90,10 @@ TBitmap MakeScreenshot(int width, int height) {
     return bitmap;
 }
 
+TBitmap MakePhoto(int width, int height) {
+    TBitmap bitmap(width, height, pf32bit);
+    Painter{bitmap}.photo(0, 0, width, height);
+    return bitmap;
+}
+
 }  // namespace glimmo::bench

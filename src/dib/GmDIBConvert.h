@@ -23,6 +23,11 @@ TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvert
 TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord Convert8BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context);
+// Least-error palette (exact colours when at most 256 or 16), nearest-colour mapping.
+TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context);
 
 // Fixed palettes: halftone error diffusion and plain black and white.
 TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& context);

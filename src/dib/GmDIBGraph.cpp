@@ -15,7 +15,9 @@ constexpr const char* GraphError = "TGmIntenalDIB.SetPixelsFormat: PixelFormat E
 using TChain = std::vector<TConvertRoutine>;
 
 TConvertRoutine reduce(int bits, TGmDIBReductionMode mode) {
-    Assert(mode == rmLow || mode == rmHigh, GraphError);
+    Assert(mode == rmLow || mode == rmHigh || mode == rmQuality, GraphError);
+    if (mode == rmQuality)
+        return bits == 8 ? ConvertTrueColorTo8BitRGBQuality : ConvertTrueColorTo4BitRGBQuality;
     if (bits == 8)
         return mode == rmLow ? ConvertTrueColorTo8BitRGBLow : ConvertTrueColorTo8BitRGBHigh;
     return mode == rmLow ? ConvertTrueColorTo4BitRGBLow : ConvertTrueColorTo4BitRGBHigh;

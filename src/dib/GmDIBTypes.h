@@ -50,7 +50,8 @@ enum TGmDIBPixelFormat : uint8_t {
     dibHalfToneBW
 };
 
-enum TGmDIBReductionMode : uint8_t { rmLow, rmHigh };
+// rmQuality: exact colours when they fit, else a least-error palette with nearest mapping.
+enum TGmDIBReductionMode : uint8_t { rmLow, rmHigh, rmQuality };
 enum TGmDIBHalfToneMode : uint8_t { htmNone, htmColor, htmBW };
 
 // Bytes of one row of Width pixels at Bits per pixel, padded to 4 bytes. Callers pass

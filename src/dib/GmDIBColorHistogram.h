@@ -1,0 +1,57 @@
+// The colours of a 24-bit picture with their pixel counts. Pictures of up to 2^18 distinct
+// colours (every screenshot so far) are counted exactly; beyond that, colours are pooled
+// in cells of 6 bits per channel that keep the exact mean of their pixels, so the tables
+// stay small whatever the picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dib/GmDIBRecord.h"
+
+namespace glimmo {
+
+struct TColorEntry {
+    double Red = 0, Green = 0, Blue = 0;  // mean of the pixels that the entry holds
+    double Weight = 0;                    // their number
+    uint32_t Key = 0;                     // 0xRRGGBB, or the cell number when pooled
+    int32_t Index = 0;                    // palette index, once chosen
+};
+
+class TColorHistogram {
+  public:
+    static constexpr uint32_t MaxExactColors = 1u << 20;
+
+    explicit TColorHistogram(const TDIBRecord& source);
+
+    // True when every entry is one exact colour.
+    bool Exact() const { return exact_; }
+    std::vector<TColorEntry>& Entries() { return entries_; }
+    const std::vector<TColorEntry>& Entries() const { return entries_; }
+    // Takes the entries' Index values (the entries may have been reordered since).
+    void TakeIndices();
+    // The Index of the entry that holds the colour (blue, green, red bytes as in a row).
+    uint8_t IndexOf(const uint8_t* bgr) const {
+        return exact_ ? slotIndex_[findSlot(packed(bgr))] : cellIndex_[cellOf(bgr)];
+    }
+
+  private:
+    static uint32_t packed(const uint8_t* bgr) {
+        return (uint32_t{bgr[2]} << 16) | (uint32_t{bgr[1]} << 8) | bgr[0];
+    }
+    static uint32_t cellOf(const uint8_t* bgr) {
+        return (uint32_t{bgr[2]} >> 2 << 12) | (uint32_t{bgr[1]} >> 2 << 6) | (bgr[0] >> 2);
+    }
+    uint32_t findSlot(uint32_t key) const;
+    bool countExact(const TDIBRecord& source);
+    void grow();
+    void countCells(const TDIBRecord& source);
+
+    bool exact_ = true;
+    uint32_t mask_ = 0;
+    std::vector<uint32_t> keys_, counts_;
+    std::vector<uint8_t> slotIndex_, cellIndex_;
+    std::vector<TColorEntry> entries_;
+};
+
+}  // namespace glimmo
