@@ -1,5 +1,6 @@
 #include "dib/GmDIBBitmap.h"
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -39,7 +40,8 @@ void copyTrueColorRow(const TBitmap& bitmap, int y, uint8_t* out, size_t stride)
     } else {
         for (int x = 0; x < width; ++x) {
             const TColor c = bitmap.Pixel(x, y);
-            out[3 * x] = GetBValue(c), out[3 * x + 1] = GetGValue(c), out[3 * x + 2] = GetRValue(c);
+            uint8_t* pixel = out + ptrdiff_t{3} * x;
+            pixel[0] = GetBValue(c), pixel[1] = GetGValue(c), pixel[2] = GetRValue(c);
         }
     }
     std::memset(out + 3 * static_cast<size_t>(width), 0, stride - 3 * static_cast<size_t>(width));

@@ -1,6 +1,7 @@
 // Drawing a DIB onto a toolkit bitmap: stretched by nearest-neighbour sampling, and in the
 // halftone modes scaled first and dithered at the final size, so the dither pattern is
 // never magnified.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,7 +57,7 @@ TDIBRecord stretchRecord(const TDIBRecord& source, int32_t width, int32_t height
         for (int32_t x = 0; x < width; ++x) {
             const int32_t sx = sample(x, width, source.Width());
             if (bits == 24)
-                std::memcpy(out + 3 * x, in + 3 * sx, 3);
+                std::memcpy(out + ptrdiff_t{3} * x, in + ptrdiff_t{3} * sx, 3);
             else
                 putPixel(out, x, bits, PixelIndex(in, sx, bits));
         }
@@ -66,7 +67,7 @@ TDIBRecord stretchRecord(const TDIBRecord& source, int32_t width, int32_t height
 
 // A 24- or 32-bit canvas row takes blue, green, red directly.
 void putColor(const TBitmap& canvas, uint8_t* row, int x, const TRGBQuad& c) {
-    uint8_t* p = row + x * (StorageBits(canvas.PixelFormat()) / 8);
+    uint8_t* p = row + ptrdiff_t{x} * (StorageBits(canvas.PixelFormat()) / 8);
     p[0] = c.rgbBlue, p[1] = c.rgbGreen, p[2] = c.rgbRed;
 }
 

@@ -6,21 +6,13 @@
 
 namespace glimmo {
 
-#define GLIMMO_DIB_EXCEPTION(Name, Base)                             \
-    class Name : public Base {                                       \
-      public:                                                        \
-        explicit Name(const std::string& message) : Base(message) {} \
-    }
-
-GLIMMO_DIB_EXCEPTION(EGmDIBError, Exception);
-GLIMMO_DIB_EXCEPTION(EGmDIBInvalidDIB, EGmDIBError);
-GLIMMO_DIB_EXCEPTION(EGmDIBInvalidDIBFile, EGmDIBError);
-GLIMMO_DIB_EXCEPTION(EGmDIBInvalidDIBPara, EGmDIBError);
-GLIMMO_DIB_EXCEPTION(EGmDIBBadDIBType, EGmDIBError);
-GLIMMO_DIB_EXCEPTION(EGmDIBInvalidPalette, EGmDIBError);
-GLIMMO_DIB_EXCEPTION(EGmDIBCompressionFailed, EGmDIBError);
-GLIMMO_DIB_EXCEPTION(EGmDIBCanvasFailed, EGmDIBError);
-
-#undef GLIMMO_DIB_EXCEPTION
+GLIMMO_EXCEPTION(EGmDIBError, Exception);
+GLIMMO_EXCEPTION(EGmDIBInvalidDIB, EGmDIBError);
+GLIMMO_EXCEPTION(EGmDIBInvalidDIBFile, EGmDIBError);
+GLIMMO_EXCEPTION(EGmDIBInvalidDIBPara, EGmDIBError);
+GLIMMO_EXCEPTION(EGmDIBBadDIBType, EGmDIBError);
+GLIMMO_EXCEPTION(EGmDIBInvalidPalette, EGmDIBError);
+GLIMMO_EXCEPTION(EGmDIBCompressionFailed, EGmDIBError);
+GLIMMO_EXCEPTION(EGmDIBCanvasFailed, EGmDIBError);
 
 }  // namespace glimmo

@@ -1,6 +1,7 @@
 // Windows bitmap files: the writer, and a reader for 40-byte and 12-byte headers with
 // colour tables, bit fields and RLE pixel data. Every size read from the file is checked
 // against the picture limits and the bytes the stream still holds before memory is taken.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +69,7 @@ uint64_t readCoreHeader(TStream& stream, const TFileHeader& file, TDIBRecord& re
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
         throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Invalid BitCount");
     const uint32_t colors = DefaultColorCount(bits);
-    std::vector<uint8_t> table(3 * colors);
+    std::vector<uint8_t> table(size_t{3} * colors);
     stream.ReadBuffer(table.data(), static_cast<int64_t>(table.size()));
     const uint64_t consumed = CoreHeaderSize + 3 * colors;
     if (file.bfOffBits < FileHeaderSize + consumed)

@@ -91,13 +91,13 @@ void scanBlackWhite(const uint8_t* colors, const TRowBuffers& rows, int16_t* err
     const int32_t* carries = rows.Carry.data();
     const int32_t end = Step > 0 ? width : -1;
     for (int32_t x = Step > 0 ? 0 : width - 1; x != end; x += Step) {
-        const uint8_t* color = colors + 3 * x;
-        const int32_t* carry = carries + 3 * x;
+        const uint8_t* color = colors + ptrdiff_t{3} * x;
+        const int32_t* carry = carries + ptrdiff_t{3} * x;
         const int qb = blue / 32, qg = green / 32, qr = red / 32;
         // White when the adjusted values c - q add up to 384 or more.
         const bool isWhite = qb + qg + qr <= color[0] + color[1] + color[2] - 384;
         const int level = isWhite ? 255 : 0, lift = isWhite ? 12 * 255 : 0;
-        int16_t* error = errors + 3 * (x + 1);
+        int16_t* error = errors + ptrdiff_t{3} * (x + 1);
         error[0] = static_cast<int16_t>(level - color[0] + qb);
         error[1] = static_cast<int16_t>(level - color[1] + qg);
         error[2] = static_cast<int16_t>(level - color[2] + qr);
@@ -159,13 +159,13 @@ void scanColor(const uint8_t* colors, const TRowBuffers& rows, int16_t* errors, 
     const int32_t* carries = rows.Carry.data();
     const int32_t end = Step > 0 ? width : -1;
     for (int32_t x = Step > 0 ? 0 : width - 1; x != end; x += Step) {
-        const uint8_t* color = colors + 3 * x;
-        const int32_t* carry = carries + 3 * x;
+        const uint8_t* color = colors + ptrdiff_t{3} * x;
+        const int32_t* carry = carries + ptrdiff_t{3} * x;
         const ptrdiff_t qb = blue / 32, qg = green / 32, qr = red / 32;
         const ptrdiff_t b = color[0] - qb, g = color[1] - qg, r = color[2] - qr;
         const ptrdiff_t ib = b - TLevelTable::Low, ig = g - TLevelTable::Low,
                         ir = r - TLevelTable::Low;
-        int16_t* error = errors + 3 * (x + 1);
+        int16_t* error = errors + ptrdiff_t{3} * (x + 1);
         error[0] = static_cast<int16_t>(table.Value[0][ib] - b);
         error[1] = static_cast<int16_t>(table.Value[1][ig] - g);
         error[2] = static_cast<int16_t>(table.Value[2][ir] - r);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -80,10 +81,12 @@ decltype(auto) WithBits(int bits, F&& f) {
 // The colour of pixel X of a row of Bits bits, as blue, green, red.
 template <int Bits>
 inline TRGBQuad PixelColorOf(const TDIBRecord& record, const uint8_t* row, int32_t x) {
-    if constexpr (Bits == 24)
-        return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
-    else
+    if constexpr (Bits == 24) {
+        const uint8_t* pixel = row + ptrdiff_t{3} * x;
+        return {pixel[0], pixel[1], pixel[2], 0};
+    } else {
         return record.Colors[PixelIndexOf<Bits>(row, x)];
+    }
 }
 
 inline void SetNibble(uint8_t* row, int32_t x, uint8_t value) {
@@ -95,7 +98,7 @@ inline void SetNibble(uint8_t* row, int32_t x, uint8_t value) {
 // The colour of pixel X as blue, green, red; palette pixels look up the colour table.
 inline TRGBQuad PixelColor(const TDIBRecord& record, const uint8_t* row, int32_t x) {
     const int bits = record.Header.biBitCount;
-    if (bits == 24) return {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+    if (bits == 24) return PixelColorOf<24>(record, row, x);
     return record.Colors[PixelIndex(row, x, bits)];
 }
 

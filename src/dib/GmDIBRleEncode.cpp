@@ -1,6 +1,7 @@
 // RLE8 and RLE4 encoders. One state machine serves both: it runs over the bytes of a row
 // (two pixels per byte for RLE4) and emits runs and literals into a buffer of the
 // uncompressed size; a stream that would not fit means compression does not pay.
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +36,7 @@ class TRleWriter {
             for (int i = 0; i < length; ++i) Run(1, bytes[i]);
             return;
         }
-        need(static_cast<size_t>((length + 1) / 2 * 2 + 6));
+        need(static_cast<size_t>(length + 1) / 2 * 2 + 6);
         put(0, static_cast<uint8_t>(pixelCount(length)));
         std::memcpy(buffer_.data() + used_, bytes, static_cast<size_t>(length));
         used_ += static_cast<size_t>(length);

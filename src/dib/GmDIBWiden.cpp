@@ -1,5 +1,7 @@
 #include "dib/GmDIBWiden.h"
 
+#include <cstddef>
+
 #include "dib/GmDIBBytes.h"
 #include "dib/GmDIBErrors.h"
 
@@ -42,7 +44,8 @@ TDIBRecord TPixelWidener::NewRecord(const TDIBRecord& source, bool useFMO) const
 
 void TPixelWidener::WidenRow(const uint8_t* source, uint8_t* row) const {
     for (int32_t x = 0; x < width_; ++x, row += 3) {
-        const uint32_t pixel = bits_ == 16 ? ReadU16(source + 2 * x) : ReadU32(source + 4 * x);
+        const uint32_t pixel =
+            bits_ == 16 ? ReadU16(source + ptrdiff_t{2} * x) : ReadU32(source + ptrdiff_t{4} * x);
         row[0] = value(blue_, pixel);
         row[1] = value(green_, pixel);
         row[2] = value(red_, pixel);

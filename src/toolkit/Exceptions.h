@@ -13,11 +13,14 @@ class Exception : public std::runtime_error {
     std::string Message() const { return what(); }
 };
 
+// Declares exception class Name derived from Base; the libraries declare theirs with it too.
+// NOLINTBEGIN(bugprone-macro-parentheses): class names cannot take parentheses
 #define GLIMMO_EXCEPTION(Name, Base)                                 \
     class Name : public Base {                                       \
       public:                                                        \
         explicit Name(const std::string& message) : Base(message) {} \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 GLIMMO_EXCEPTION(EOutOfMemory, Exception);
 GLIMMO_EXCEPTION(EOutOfResources, Exception);
@@ -30,8 +33,6 @@ GLIMMO_EXCEPTION(EReadError, EStreamError);
 GLIMMO_EXCEPTION(EWriteError, EStreamError);
 GLIMMO_EXCEPTION(EFCreateError, EStreamError);
 GLIMMO_EXCEPTION(EFOpenError, EStreamError);
-
-#undef GLIMMO_EXCEPTION
 
 // A broken internal invariant: raised, never ignored, so a fault cannot pass silently.
 inline void Assert(bool condition, const char* message) {
