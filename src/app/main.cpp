@@ -1,14 +1,20 @@
 // Program start: the picture formats, the application object, then the frame, then the
-// event loop until the frame has closed.
+// event loop until the frame has closed. Capture options on the command line run without
+// the frame instead.
 #include <cstdio>
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/CommandLineRun.h"
 #include "app/Main.h"
 #include "dib/GmDIB.h"
 #include "platform/DisplayCheck.h"
 #include "png/GmPNG.h"
 
 int main(int argc, char** argv) {
+    const glimmo::TCommandLine command = glimmo::ParseCommandLine({argv + 1, argv + argc});
+    if (command.Mode != glimmo::TCommandMode::Window)
+        return glimmo::RunCommandLine(command, argc, argv);
     if (const auto problem = glimmo::DisplayProblem()) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
