@@ -189,6 +189,25 @@ TEST_F(CommandLineX, CopyServesAnEightBitBitmapUntilAnotherProgramTakesTheClipbo
     other.waitForFinished();
 }
 
+TEST_F(CommandLineX, EscapeOnThePickCancelsWithStatusOne) {
+    auto program = start({"--pick", "-o", "p.png"});
+    ASSERT_TRUE(program->waitForStarted());
+    const QString pid = QString::number(program->processId());
+    // The overlay must have the keyboard before the key goes out.
+    QElapsedTimer clock;
+    clock.start();
+    while (QString::fromStdString(glimmo::Run("xdotool", {"getactivewindow", "getwindowpid"}))
+                   .trimmed() != pid &&
+           clock.elapsed() < 20000)
+        QThread::msleep(50);
+    glimmo::Run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(program->waitForFinished(20000));
+    EXPECT_EQ(program->exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(program->readAllStandardError()).trimmed(),
+              "glimmo: the pick was cancelled");
+    EXPECT_FALSE(QFile::exists(path("p.png")));
+}
+
 struct FailureCase {
     QStringList arguments;
     int status;
