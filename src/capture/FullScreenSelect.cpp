@@ -1,6 +1,7 @@
 #include "capture/FullScreenSelect.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -124,7 +125,8 @@ std::unique_ptr<TBitmap> TScreenSelector::GetSelection() const {
     result->SetSize(area->Width(), area->Height());
     const int bytes = StorageBits(frozen_->PixelFormat()) / 8;
     for (int y = 0; y < area->Height(); ++y)
-        std::memcpy(result->ScanLine(y), frozen_->ScanLine(area->Top + y) + area->Left * bytes,
+        std::memcpy(result->ScanLine(y),
+                    frozen_->ScanLine(area->Top + y) + ptrdiff_t{area->Left} * bytes,
                     static_cast<size_t>(area->Width()) * bytes);
     return result;
 }

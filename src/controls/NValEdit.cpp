@@ -114,6 +114,7 @@ void TNValEdit::keyPressEvent(QKeyEvent* event) {
     if (editShortcut(event)) return;
     if (const auto key = entryKey(event->key())) {
         apply(entry_.KeyDown(*key, hasSelectedText()), event);
+        // NOLINTNEXTLINE(bugprone-branch-clone): a shortcut's text must not count as typed
     } else if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         event->ignore();  // a shortcut or mnemonic of the dialog, never a typed character
     } else if (!event->text().isEmpty()) {

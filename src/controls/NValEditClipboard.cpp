@@ -35,6 +35,7 @@ void TNValEdit::UndoLast() {
 bool TNValEdit::editShortcut(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copy();
+        // NOLINTNEXTLINE(bugprone-branch-clone): a read-only edit copies but never changes
     } else if (isReadOnly()) {
         return false;
     } else if (event->matches(QKeySequence::Paste)) {
