@@ -183,7 +183,8 @@ TEST_F(CommandLineX, CopyServesAnEightBitBitmapUntilAnotherProgramTakesTheClipbo
         QThread::msleep(50);
     EXPECT_EQ(test::ReadClipboard("STRING").data, "mine")
         << other.readAllStandardError().toStdString();
-    EXPECT_TRUE(program->waitForFinished(20000));
+    // It may have ended already while the event loop ran above.
+    EXPECT_TRUE(program->state() == QProcess::NotRunning || program->waitForFinished(20000));
     EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
     other.kill();
     other.waitForFinished();
