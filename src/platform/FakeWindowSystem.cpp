@@ -1,6 +1,7 @@
 #include "platform/FakeWindowSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "toolkit/Exceptions.h"
 
@@ -40,7 +41,7 @@ std::unique_ptr<TBitmap> TFakeWindowSystem::Grab(const TRect& area) {
     auto result = std::make_unique<TBitmap>(area.Width(), area.Height(), Screen.PixelFormat());
     const int bytesPerPixel = StorageBits(Screen.PixelFormat()) / 8;
     for (int y = 0; y < area.Height(); ++y)
-        std::copy_n(Screen.ScanLine(area.Top + y) + area.Left * bytesPerPixel,
+        std::copy_n(Screen.ScanLine(area.Top + y) + ptrdiff_t{area.Left} * bytesPerPixel,
                     area.Width() * bytesPerPixel, result->ScanLine(y));
     return result;
 }

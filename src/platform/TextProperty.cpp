@@ -76,12 +76,10 @@ class TCompoundTextDecoder {
                 Escape();
             else if (utf8_)
                 Utf8Byte();
-            else if (byte == '\t' || byte == '\n')
+            else if (byte == '\t' || byte == '\n' || byte == ' ')
                 out_ += static_cast<char>(in_[pos_++]);
             else if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0))
                 ++pos_;
-            else if (byte == 0x20)
-                out_ += static_cast<char>(in_[pos_++]);
             else
                 Graphic(byte >= 0xA0 ? gr_ : gl_);
         }
