@@ -50,18 +50,20 @@ TBitmap toRgb(const TBitmap& source) {
     return bitmap;
 }
 
-TBitmap& picture(int width, int height, int bits) {
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<TBitmap>> cache;
-    auto& slot = cache[{width, height, bits}];
+TBitmap& picture(int width, int height, int bits, bool photo = false) {
+    static std::map<std::tuple<int, int, int, bool>, std::unique_ptr<TBitmap>> cache;
+    auto& slot = cache[{width, height, bits, photo}];
     if (!slot) {
-        const TBitmap capture = MakeScreenshot(width, height);
+        const TBitmap capture = photo ? MakePhoto(width, height) : MakeScreenshot(width, height);
         slot = std::make_unique<TBitmap>(bits == 8 ? toPalette(capture) : toRgb(capture));
     }
     return *slot;
 }
 
-void encodeGlimmo(TBitmap& bitmap, int level, bool interlaced, TMemoryStream& stream) {
+void encodeGlimmo(TBitmap& bitmap, int level, bool interlaced, TMemoryStream& stream,
+                  int filterMode = 1) {
     TGmPNGWriteStream writer;
+    writer.FilterMode = filterMode;
     writer.CompressionLevel = level;
     writer.Interlaced = interlaced ? 1 : 0;
     writer.WriteGraphic(bitmap, stream);
@@ -105,6 +107,27 @@ void encodeBench(benchmark::State& state, int width, int height, int bits, int l
     report(state, bitmap, bytes);
 }
 
+// The writer's filter modes (1 None, 0 adaptive, 6 the smaller per picture) beside libpng's
+// default filtering, at the default level; FilterMode -2 means libpng.
+void filterBench(benchmark::State& state, int width, int height, int bits, bool photo,
+                 int filterMode) {
+    TBitmap& bitmap = picture(width, height, bits, photo);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        if (filterMode == -2) {
+            const auto png = LibpngEncode(bitmap, -1, false, LibpngFilters::Default);
+            bytes = png.size();
+            benchmark::DoNotOptimize(png.data());
+            continue;
+        }
+        TMemoryStream stream;
+        encodeGlimmo(bitmap, -1, false, stream, filterMode);
+        bytes = static_cast<size_t>(stream.Size());
+        benchmark::DoNotOptimize(stream.Memory());
+    }
+    report(state, bitmap, bytes);
+}
+
 void decodeBench(benchmark::State& state, int width, int height, int bits, bool interlaced,
                  Coder coder) {
     TBitmap& bitmap = picture(width, height, bits);
@@ -141,7 +164,30 @@ const char* coderName(Coder coder) {
     return "";
 }
 
+void registerFilterChoice() {
+    struct Picture {
+        const char* name;
+        int width, height, bits;
+        bool photo;
+    } pictures[] = {{"screenshot_1920x1080_24bit", 1920, 1080, 24, false},
+                    {"screenshot_3840x2160_24bit", 3840, 2160, 24, false},
+                    {"screenshot_1920x1080_8bit", 1920, 1080, 8, false},
+                    {"photo_1920x1080_24bit", 1920, 1080, 24, true}};
+    const std::pair<const char*, int> modes[] = {
+        {"none", 1}, {"adaptive", 0}, {"smallest", 6}, {"libpng_default", -2}};
+    for (const Picture& p : pictures)
+        for (const auto& [mode, filterMode] : modes) {
+            const std::string name = std::string("filters/") + p.name + "/" + mode;
+            benchmark::RegisterBenchmark(name.c_str(), filterBench, p.width, p.height, p.bits,
+                                         p.photo, filterMode)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->MinTime(0.3);
+        }
+}
+
 void registerAll() {
+    registerFilterChoice();
     const std::pair<int, int> sizes[] = {{1920, 1080}, {3840, 2160}};
     for (const auto& [w, h] : sizes)
         for (const int bits : {24, 8})

@@ -144,7 +144,8 @@ void TGmPNGWriteStream::writeImageData() {
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;
     DeflateBegin(deflate_, level, idatSize_);
-    deflate_.FilterMode = FilterMode;
+    deflate_.FilterMode =
+        (FilterMode & 0xFF) == SmallestFilterMode ? chooseSmallestFilter(level) : FilterMode;
     const bool interlaced = Interlaced == 1;
     BeginStage(TotalPassRows(Source->Height(), interlaced), 0);
     try {

@@ -1,0 +1,100 @@
+// The per-picture filter choice: flat UI pictures compress best unfiltered, photographs
+// with adaptive filtering. Bands of rows spread over the picture are compressed both ways
+// at the real level, and the smaller result decides; the sample is small enough that the
+// choice costs a few per cent of the encoding.
+#include <zlib.h>
+
+#include <cstring>
+#include <utility>
+
+#include "png/GmPNGWriteStream.h"
+#include "png/SFunc.h"
+
+namespace glimmo {
+namespace {
+
+constexpr int32_t BandRows = 8;
+constexpr int32_t Bands = 8;
+
+// Counts the deflated bytes of what it is fed; the bytes themselves are dropped.
+class TDeflatedSize {
+  public:
+    explicit TDeflatedSize(int level) {
+        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~TDeflatedSize() {
+        if (ready_) deflateEnd(&stream_);
+    }
+    TDeflatedSize(const TDeflatedSize&) = delete;
+    TDeflatedSize& operator=(const TDeflatedSize&) = delete;
+
+    void Add(const uint8_t* data, int32_t count) { run(data, count, Z_NO_FLUSH); }
+    uint64_t Finish() {
+        run(nullptr, 0, Z_FINISH);
+        return total_;
+    }
+    bool Ready() const { return ready_; }
+
+  private:
+    void run(const uint8_t* data, int32_t count, int flush) {
+        if (!ready_) return;
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(count);
+        int result = Z_OK;
+        do {
+            stream_.next_out = out_;
+            stream_.avail_out = sizeof out_;
+            result = deflate(&stream_, flush);
+            total_ += sizeof out_ - stream_.avail_out;
+        } while (result == Z_OK && (stream_.avail_in > 0 || stream_.avail_out == 0 ||
+                                    (flush == Z_FINISH && result != Z_STREAM_END)));
+    }
+
+    z_stream stream_{};
+    bool ready_ = false;
+    uint64_t total_ = 0;
+    uint8_t out_[16384];
+};
+
+}  // namespace
+
+int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
+    const int32_t width = Source->Width(), height = Source->Height();
+    if (width <= 0 || height <= 0) return 1;
+    const TAdam7Pass pass = ImagePasses(width, height, false).front();
+    TRowBufferBlock buffers(width, rowBits_);
+    DeflateState state;
+    AttachRowBuffers(state, buffers);
+    state.RowBits = rowBits_;
+    state.DepthBits = depthBits_;
+    state.FilterMode = 0;
+    state.RowLength = (pass.Width * rowBits_ + 7) / 8 + 1;
+    TDeflatedSize none(level), adaptive(level);
+    if (!none.Ready() || !adaptive.Ready()) return 1;
+    auto pack = [&](int32_t y, uint8_t* out) {
+        const uint8_t* mask = alphaOut_ ? maskUsed_->ScanLine(y) : nullptr;
+        packRow(Source->ScanLine(y), mask, out, pass);
+    };
+    const int32_t bands = height <= Bands * BandRows ? 1 : Bands;
+    const int32_t rows = bands == 1 ? height : BandRows;
+    for (int32_t band = 0; band < bands; ++band) {
+        const int32_t start = bands == 1 ? 0 : (height - rows) * band / (bands - 1);
+        // The row above the band, so that Up and Paeth see what they will see.
+        std::memset(state.PreviousRow, 0, static_cast<size_t>(state.RowLength));
+        if (start > 0) pack(start - 1, state.PreviousRow);
+        for (int32_t y = start; y < start + rows; ++y) {
+            pack(y, state.CurrentRow);
+            static const uint8_t noneType = ftNone;
+            none.Add(&noneType, 1);
+            none.Add(state.CurrentRow, state.RowLength - 1);
+            FilterRow(state);
+            adaptive.Add(state.BestRow, state.RowLength);
+            std::swap(state.CurrentRow, state.PreviousRow);
+        }
+    }
+    // Unfiltered rows are cheaper to write: they win unless filtering clearly pays.
+    const uint64_t unfiltered = none.Finish(), filtered = adaptive.Finish();
+    return filtered * 100 < unfiltered * 99 ? 0 : 1;
+}
+
+}  // namespace glimmo
