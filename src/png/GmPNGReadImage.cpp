@@ -1,6 +1,7 @@
 // The image data of the PNG reader: format set-up, inflate and unfilter row by row,
 // conversion to the bitmap's pixel format and placement (scattered for Adam7).
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include <zlib.h>
@@ -193,16 +194,17 @@ void TGmPNGReadStream::placeGrayRow(const uint8_t* row, const TAdam7Pass& pass, 
 
 void TGmPNGReadStream::placeColorRow(const uint8_t* row, const TAdam7Pass& pass, uint8_t* target,
                                      uint8_t* mask) const {
-    const int sampleBytes = fileBitDepth_ / 8;
-    const int pixelBytes = sampleBytes * (hasAlpha_ ? 4 : 3);
+    const ptrdiff_t sampleBytes = fileBitDepth_ / 8;
+    const ptrdiff_t pixelBytes = sampleBytes * (hasAlpha_ ? 4 : 3);
     const int32_t start = pass.ColumnStart, step = pass.ColumnStep;
     const uint8_t* in = row;
     if (highColor_) {
         for (int32_t k = 0, x = start; k < pass.Width; ++k, x += step, in += pixelBytes) {
             const int word =
                 (in[0] / 8) * 2048 + (in[sampleBytes] / 4) * 32 + in[2 * sampleBytes] / 8;
-            target[2 * x] = static_cast<uint8_t>(word);
-            target[2 * x + 1] = static_cast<uint8_t>(word >> 8);
+            uint8_t* pixel = target + ptrdiff_t{2} * x;
+            pixel[0] = static_cast<uint8_t>(word);
+            pixel[1] = static_cast<uint8_t>(word >> 8);
         }
     } else {
         // The common case, kept free of per-pixel choices.

@@ -1,6 +1,7 @@
 #include "png/GmPNGReadStream.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -179,10 +180,12 @@ void TGmPNGReadStream::readPalette() {
     uint8_t* quads = PaletteBuffer();
     PaletteCount = static_cast<int32_t>(data.size() / 3);
     for (int32_t i = 0; i < PaletteCount; ++i) {
-        quads[4 * i] = data[3 * i + 2];
-        quads[4 * i + 1] = data[3 * i + 1];
-        quads[4 * i + 2] = data[3 * i];
-        quads[4 * i + 3] = 0;
+        uint8_t* quad = quads + ptrdiff_t{4} * i;
+        const uint8_t* triple = &data[size_t{3} * i];
+        quad[0] = triple[2];
+        quad[1] = triple[1];
+        quad[2] = triple[0];
+        quad[3] = 0;
     }
     flags_ |= cfPalette;
 }
@@ -200,7 +203,7 @@ TColor TGmPNGReadStream::readSampleColor(const std::vector<uint8_t>& data) const
     }
     if (data.size() < 6) return -1;
     const int shift = fileBitDepth_ == 16 ? 8 : 0;
-    auto channel = [&](int i) { return (be16(&data[2 * i]) >> shift) & 0xFF; };
+    auto channel = [&](size_t i) { return (be16(&data[2 * i]) >> shift) & 0xFF; };
     return RGBColor(static_cast<uint8_t>(channel(0)), static_cast<uint8_t>(channel(1)),
                     static_cast<uint8_t>(channel(2)));
 }

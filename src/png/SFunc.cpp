@@ -1,5 +1,6 @@
 #include "png/SFunc.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace glimmo {
@@ -13,10 +14,11 @@ int GetPaletteQuads(const HPALETTE& palette, uint8_t* quads) {
     TPaletteEntry entries[256];
     const unsigned count = GetPaletteEntries(palette, 0, 256, entries);
     for (unsigned i = 0; i < count; ++i) {
-        quads[4 * i] = entries[i].peBlue;
-        quads[4 * i + 1] = entries[i].peGreen;
-        quads[4 * i + 2] = entries[i].peRed;
-        quads[4 * i + 3] = 0;
+        uint8_t* quad = quads + size_t{4} * i;
+        quad[0] = entries[i].peBlue;
+        quad[1] = entries[i].peGreen;
+        quad[2] = entries[i].peRed;
+        quad[3] = 0;
     }
     return static_cast<int>(count);
 }
@@ -50,8 +52,10 @@ int NearestPaletteIndex(const HPALETTE& palette, TColor color) {
 HPALETTE CreatePaletteFromQuads(const uint8_t* quads, int count) {
     TLogPalette log;
     log.palVersion = 0x300;
-    for (int i = 0; i < count && i < 256; ++i)
-        log.palPalEntry.push_back({quads[4 * i + 2], quads[4 * i + 1], quads[4 * i], 0});
+    for (int i = 0; i < count && i < 256; ++i) {
+        const uint8_t* quad = quads + ptrdiff_t{4} * i;
+        log.palPalEntry.push_back({quad[2], quad[1], quad[0], 0});
+    }
     return CreatePalette(log);
 }
 
@@ -60,8 +64,9 @@ int MakeGrayQuads(uint8_t* quads, int bits) {
     const int step = 255 / (count - 1);
     for (int i = 0; i < count; ++i) {
         const auto gray = static_cast<uint8_t>(i * step);
-        quads[4 * i] = quads[4 * i + 1] = quads[4 * i + 2] = gray;
-        quads[4 * i + 3] = 0;
+        uint8_t* quad = quads + ptrdiff_t{4} * i;
+        quad[0] = quad[1] = quad[2] = gray;
+        quad[3] = 0;
     }
     return count;
 }
