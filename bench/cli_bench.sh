@@ -23,8 +23,8 @@ runs=${RUNS:-7}
 screen=$GLIMMO_CLI_BENCH_SCREEN
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-convert -size "$screen" tile:docs/screenshot.png "$work/desktop.png"
-display -window root "$work/desktop.png"
+# display sets the root window's background and exits with 1 even when it did so.
+display -size "$screen" -window root tile:docs/screenshot.png || true
 
 # glimmo reads its format options from the user's settings: first the defaults (Adam7
 # interlacing on, progressive JPEG), then interlacing and progressive mode off, as scrot
