@@ -10,6 +10,7 @@
 #include "document/ClipboardDIB.h"
 #include "document/ClipboardHandOver.h"
 #include "document/Disp.h"
+#include "document/SaveFormats.h"
 
 namespace glimmo {
 namespace {
@@ -57,6 +58,7 @@ void emptyClipboard(QClipboard& clipboard) {
 std::unique_ptr<TGmDIB> ConvertForClipboard(const TBitmap& capture, int depth) {
     auto dib = std::make_unique<TGmDIB>();
     dib->Assign(&capture);
+    dib->ReductionMode = ReductionModeFor(Settings);
     if (const auto format = pixelFormatFor(depth)) dib->SetPixelFormat(*format);
     return dib;
 }

@@ -6,6 +6,7 @@
 #include "dib/GmDIB.h"
 #include "document/JpegWriter.h"
 #include "png/GmPNG.h"
+#include "png/GmPNGWriteStream.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
@@ -41,6 +42,14 @@ int32_t PngCompressionLevel(int32_t compress) {
     }
 }
 
+TGmDIBReductionMode ReductionModeFor(const TSettings& settings) {
+    return settings.ReduceQuality ? rmQuality : rmLow;
+}
+
+uint8_t PngFilterMode(const TSettings& settings) {
+    return settings.PngSmall ? TGmPNGWriteStream::SmallestFilterMode : 1;
+}
+
 namespace {
 
 TGmDIBPixelFormat bitmapFormat(int filterIndex) {
@@ -65,6 +74,7 @@ void writeBitmap(const TBitmap& capture, int filterIndex, const TSettings& setti
     const int32_t pelsPerMeter = DpiToPelsPerMeter(settings.BmpDpi);
     dib.SetXPelsPerMeter(pelsPerMeter);
     dib.SetYPelsPerMeter(pelsPerMeter);
+    dib.ReductionMode = ReductionModeFor(settings);
     dib.SetPixelFormat(bitmapFormat(filterIndex));
     dib.SaveToStream(stream);
 }
@@ -112,6 +122,7 @@ void writePng(const TBitmap& capture, int filterIndex, const TSettings& settings
         TGmDIB dib;
         dib.OnProgress = progress;
         dib.Assign(&capture);
+        dib.ReductionMode = ReductionModeFor(settings);
         dib.SetPixelFormat(dib8Bit);
         png.Assign(&dib);
     } else {
@@ -121,6 +132,7 @@ void writePng(const TBitmap& capture, int filterIndex, const TSettings& settings
     png.PhysX = settings.PngDpi;
     png.PhysY = settings.PngDpi;
     png.CompressionLevel = PngCompressionLevel(settings.Compress);
+    png.FilterMode = PngFilterMode(settings);
     // A ticked box asks for an interlaced file.
     png.Interlaced = settings.Interlace;
     if (settings.PngBkChk) png.BackgroundColor = settings.PngBkColor;

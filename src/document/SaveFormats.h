@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dib/GmDIBTypes.h"
 #include "settings/Data.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Streams.h"
@@ -35,6 +36,11 @@ bool IsPngFileType(int filterIndex);
 int32_t DpiToPelsPerMeter(int32_t dpi);
 // The PNG object's deflate level for a Compress setting: 0, -1 (default), 1, 9; -1 else.
 int32_t PngCompressionLevel(int32_t compress);
+
+// The reduction that conversions to 16 and 256 colours use under these settings.
+TGmDIBReductionMode ReductionModeFor(const TSettings& settings);
+// The PNG object's filter mode: unfiltered rows, or the smaller file's filtering.
+uint8_t PngFilterMode(const TSettings& settings);
 
 // Writes Capture as file type FilterIndex with the options of Settings. Comment is the PNG
 // comment in UTF-8 (empty: none). Progress hears the conversions and the encoders. Raises

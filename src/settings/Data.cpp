@@ -113,6 +113,8 @@ TSettings DefaultSettings() {
     defaults.BmpDpi = 96;
     defaults.JpegDpi = 72;
     defaults.PngDpi = 72;
+    defaults.ReduceQuality = false;
+    defaults.PngSmall = false;
     return defaults;
 }
 

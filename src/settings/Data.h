@@ -1,4 +1,4 @@
-// The process-wide option record `Settings` and its persistent store: 27 string values in
+// The process-wide option record `Settings` and its persistent store: 29 string values in
 // the [Glimmo] group of the QSettings file Tavari/Glimmo.conf in the user's XDG config
 // folder, read once when the frame is created and written once when it closes.
 #pragma once
@@ -42,6 +42,8 @@ struct TSettings {
     int32_t BmpDpi;
     int32_t JpegDpi;
     int32_t PngDpi;
+    bool ReduceQuality;  // reductions to 16 and 256 colours in the quality mode
+    bool PngSmall;       // the PNG writer picks the filtering that gives the smaller file
 };
 
 extern TSettings Settings;

@@ -35,27 +35,29 @@ const std::array<Field, FieldCount>& Fields() {
         {"BmpDpi", IntegerField{&TSettings::BmpDpi}},
         {"JpegDpi", IntegerField{&TSettings::JpegDpi}},
         {"PngDpi", IntegerField{&TSettings::PngDpi}},
+        {"ReduceQuality", BooleanField{&TSettings::ReduceQuality}},
+        {"PngSmall", BooleanField{&TSettings::PngSmall}},
     }};
     return fields;
 }
 
 const std::array<const char*, FieldCount>& LoadOrder() {
     static const std::array<const char*, FieldCount> order{
-        "BkColor",  "Wait",       "Quality",     "Progress", "NewWindow",  "MouseCapture",
-        "NoWait",   "ShowHint",   "Interval",    "Count",    "Left",       "Top",
-        "Width",    "Height",     "WindowState", "Compress", "PngBkChk",   "PngBkColor",
-        "TransChk", "TransColor", "Interlace",   "Comment",  "LastFolder", "LastFilter",
-        "BmpDpi",   "JpegDpi",    "PngDpi"};
+        "BkColor",  "Wait",       "Quality",     "Progress",      "NewWindow",  "MouseCapture",
+        "NoWait",   "ShowHint",   "Interval",    "Count",         "Left",       "Top",
+        "Width",    "Height",     "WindowState", "Compress",      "PngBkChk",   "PngBkColor",
+        "TransChk", "TransColor", "Interlace",   "Comment",       "LastFolder", "LastFilter",
+        "BmpDpi",   "JpegDpi",    "PngDpi",      "ReduceQuality", "PngSmall"};
     return order;
 }
 
 const std::array<const char*, FieldCount>& SaveOrder() {
     static const std::array<const char*, FieldCount> order{
-        "BkColor",  "Wait",       "NewWindow",   "Quality",  "Progress",   "MouseCapture",
-        "NoWait",   "ShowHint",   "Interval",    "Count",    "Left",       "Top",
-        "Width",    "Height",     "WindowState", "Compress", "PngBkChk",   "PngBkColor",
-        "TransChk", "TransColor", "Interlace",   "Comment",  "LastFolder", "LastFilter",
-        "BmpDpi",   "JpegDpi",    "PngDpi"};
+        "BkColor",  "Wait",       "NewWindow",   "Quality",       "Progress",   "MouseCapture",
+        "NoWait",   "ShowHint",   "Interval",    "Count",         "Left",       "Top",
+        "Width",    "Height",     "WindowState", "Compress",      "PngBkChk",   "PngBkColor",
+        "TransChk", "TransColor", "Interlace",   "Comment",       "LastFolder", "LastFilter",
+        "BmpDpi",   "JpegDpi",    "PngDpi",      "ReduceQuality", "PngSmall"};
     return order;
 }
 

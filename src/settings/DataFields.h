@@ -1,4 +1,4 @@
-// The table of the 27 settings fields: name, kind and place in TSettings, and the two
+// The table of the 29 settings fields: name, kind and place in TSettings, and the two
 // orders in which the store reads and writes them.
 #pragma once
 
@@ -32,7 +32,7 @@ struct Field {
     FieldMember member;
 };
 
-inline constexpr int FieldCount = 27;
+inline constexpr int FieldCount = 29;
 
 // In the order of the record.
 const std::array<Field, FieldCount>& Fields();

@@ -53,7 +53,7 @@ TEST_F(Frame, FirstRunOpensAtTheDesignedBoundsAndClosingWritesEveryValue) {
 
     QSettings store(SettingsFilePath(), QSettings::IniFormat);
     store.beginGroup("Glimmo");
-    EXPECT_EQ(store.childKeys().size(), 27);
+    EXPECT_EQ(store.childKeys().size(), 29);
     EXPECT_EQ(store.value("Left").toInt(), frame.x());
     EXPECT_EQ(store.value("Width").toInt(), frame.width());
     EXPECT_EQ(store.value("WindowState").toString(), "0");

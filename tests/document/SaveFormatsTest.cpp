@@ -7,6 +7,8 @@
 #include <QImage>
 #include <set>
 
+#include "dib/GmDIB.h"
+#include "document/DispCopy.h"
 #include "png/PngTestSupport.h"
 #include "toolkit/Exceptions.h"
 
@@ -222,6 +224,70 @@ TEST(SaveFormats, CapturesOfOtherDepthsSaveInEveryType) {
             EXPECT_GT(qBlue(image.pixel(28, 8)), 200);
             EXPECT_LT(qRed(image.pixel(28, 8)), 40);
         }
+    }
+}
+
+// 200 colours that differ in their low bits, which the default reduction merges.
+TBitmap twoHundredColours() {
+    TBitmap bitmap(23, 17, pf32bit);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) {
+            const int k = (x + 23 * y) % 200;
+            bitmap.SetPixel(x, y, RGBColor(100 + k % 7, 40 + k / 7, k & 1 ? 200 : 201));
+        }
+    return bitmap;
+}
+
+TEST(SaveFormats, QualityReductionKeepsFewColoursExactInFilesAndCopies) {
+    const TBitmap capture = twoHundredColours();
+    TSettings settings = DefaultSettings();
+    for (bool quality : {false, true}) {
+        settings.ReduceQuality = quality;
+        for (auto [index, format] :
+             {std::pair{sft256ColorBitmap, "BMP"}, {sft256ColorPng, "PNG"}}) {
+            SCOPED_TRACE(testing::Message() << "type " << index << " quality " << quality);
+            const QImage image = decode(write(index, settings, "", capture), format);
+            ASSERT_EQ(image.size(), QSize(23, 17));
+            bool exact = true;
+            for (int y = 0; y < 17; ++y)
+                for (int x = 0; x < 23; ++x) {
+                    const TColor c = capture.Pixel(x, y);
+                    exact &= (image.pixel(x, y) & 0xFFFFFF) ==
+                             (qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF);
+                }
+            EXPECT_EQ(exact, quality);
+        }
+        Settings = settings;
+        const auto copy = ConvertForClipboard(capture, 8);
+        EXPECT_EQ(copy->InternalDIB().Record.Header.biClrUsed == 200, quality);
+    }
+    Settings = TSettings{};
+}
+
+TEST(SaveFormats, SmallPngFiltersPhotoRowsAndDecodesTheSame) {
+    TBitmap capture(41, 30, pf32bit);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 41; ++x)
+            capture.SetPixel(x, y, RGBColor(x * 5 + y, y * 8, 255 - x * 3 - (x * y) % 3));
+    TSettings settings = DefaultSettings();
+    settings.Interlace = false;
+    for (bool small : {false, true}) {
+        settings.PngSmall = small;
+        const auto png = write(sftFullColorPng, settings, "", capture);
+        const auto rows = test::InflateImageData(test::ParseChunks(png));
+        ASSERT_EQ(rows.size(), 30u * (1 + 3 * 41));
+        bool filtered = false;
+        for (int y = 0; y < 30; ++y) filtered |= rows[size_t(y) * (1 + 3 * 41)] != 0;
+        EXPECT_EQ(filtered, small);
+        EXPECT_EQ(test::PngCheckFailure(png), "");
+        const QImage image = decode(png, "PNG");
+        ASSERT_EQ(image.size(), QSize(41, 30));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 41; ++x) {
+                const TColor c = capture.Pixel(x, y);
+                ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF,
+                          qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF);
+            }
     }
 }
 

@@ -33,7 +33,7 @@ TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
 
     QSettings store(SettingsFilePath(), QSettings::IniFormat);
     store.beginGroup("Glimmo");
-    EXPECT_EQ(store.childKeys().size(), 27);
+    EXPECT_EQ(store.childKeys().size(), 29);
     for (const QString& key : store.childKeys())
         EXPECT_EQ(store.value(key).typeId(), QMetaType::QString) << key.toStdString();
     const std::pair<const char*, const char*> expected[] = {
@@ -49,6 +49,8 @@ TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
         {"BmpDpi", "96"},
         {"PngBkColor", "clWhite"},
         {"Interlace", "1"},
+        {"ReduceQuality", "0"},
+        {"PngSmall", "0"},
     };
     for (const auto& [name, text] : expected) EXPECT_EQ(store.value(name).toString(), text) << name;
     EXPECT_TRUE(store.value("LastFolder").toString().endsWith('/'));
@@ -57,7 +59,8 @@ TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
 TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
     storeLines(
         "Wait=abc\nWindowState=5\nBkColor=$00123456\nPngBkColor=CLBTNFACE\n"
-        "TransColor=0x000080FF\nQuality=\" -7\"\nProgress=0\nNoWait=3\nLeft=-1\n");
+        "TransColor=0x000080FF\nQuality=\" -7\"\nProgress=0\nNoWait=3\nLeft=-1\n"
+        "ReduceQuality=1\nPngSmall=1\n");
     EXPECT_TRUE(LoadSettings().isEmpty());
     EXPECT_EQ(Settings.Wait, 1000);
     EXPECT_EQ(Settings.WindowState, wsNormal);
@@ -68,6 +71,8 @@ TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
     EXPECT_FALSE(Settings.Progress);
     EXPECT_TRUE(Settings.NoWait);
     EXPECT_EQ(Settings.Left, -1);
+    EXPECT_TRUE(Settings.ReduceQuality);
+    EXPECT_TRUE(Settings.PngSmall);
     EXPECT_EQ(Settings.Count, 10);  // absent: the default
 }
 
