@@ -13,7 +13,7 @@
 namespace glimmo {
 namespace {
 
-constexpr size_t OutputBufferSize = 64 * 1024;
+constexpr size_t OutputBufferSize = size_t{64} * 1024;
 constexpr int RowsPerCall = 16;
 
 // One compression: the library's state and where its errors and output go. libjpeg is C:

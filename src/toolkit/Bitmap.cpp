@@ -1,6 +1,7 @@
 #include "toolkit/Bitmap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -90,6 +91,7 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
     palette_ = DefaultPalette(format);
 }
 
+// NOLINTNEXTLINE(bugprone-copy-constructor-init): a copy takes none of the event handlers
 TBitmap::TBitmap(const TBitmap& other) : TGraphic() {
     *this = other;
 }
@@ -199,6 +201,7 @@ void TBitmap::SetPalette(const HPALETTE& palette) {
 TColor TBitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
     const uint8_t* row = ScanLine(y);
+    const ptrdiff_t at = x;  // byte offsets in ptrdiff_t, never an int product
     auto entry = [&](int index) {
         if (!palette_ || index >= static_cast<int>(palette_->palPalEntry.size())) return clBlack;
         const auto& e = palette_->palPalEntry[index];
@@ -212,21 +215,21 @@ TColor TBitmap::Pixel(int x, int y) const {
         case pf8bit:
             return entry(row[x]);
         case pf16bit: {
-            const int w = row[2 * x] | (row[2 * x + 1] << 8);
+            const int w = row[2 * at] | (row[2 * at + 1] << 8);
             return RGBColor(((w >> 11) & 31) * 255 / 31, ((w >> 5) & 63) * 255 / 63,
                             (w & 31) * 255 / 31);
         }
         case pf15bit:
         case pfCustom: {
-            const int w = row[2 * x] | (row[2 * x + 1] << 8);
+            const int w = row[2 * at] | (row[2 * at + 1] << 8);
             return RGBColor(((w >> 10) & 31) * 255 / 31, ((w >> 5) & 31) * 255 / 31,
                             (w & 31) * 255 / 31);
         }
         case pf32bit:
-            return RGBColor(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+            return RGBColor(row[4 * at + 2], row[4 * at + 1], row[4 * at]);
         case pfDevice:
         case pf24bit:
-            return RGBColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            return RGBColor(row[3 * at + 2], row[3 * at + 1], row[3 * at]);
     }
     return clBlack;
 }
@@ -235,6 +238,7 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     color = ColorToRGB(color);
     uint8_t* row = ScanLine(y);
+    const ptrdiff_t at = x;  // byte offsets in ptrdiff_t, never an int product
     const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     switch (format_) {
         case pf1bit: {
@@ -254,28 +258,28 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
             break;
         case pf16bit: {
             const int w = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-            row[2 * x] = static_cast<uint8_t>(w);
-            row[2 * x + 1] = static_cast<uint8_t>(w >> 8);
+            row[2 * at] = static_cast<uint8_t>(w);
+            row[2 * at + 1] = static_cast<uint8_t>(w >> 8);
             break;
         }
         case pf15bit:
         case pfCustom: {
             const int w = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-            row[2 * x] = static_cast<uint8_t>(w);
-            row[2 * x + 1] = static_cast<uint8_t>(w >> 8);
+            row[2 * at] = static_cast<uint8_t>(w);
+            row[2 * at + 1] = static_cast<uint8_t>(w >> 8);
             break;
         }
         case pf32bit:
-            row[4 * x] = static_cast<uint8_t>(b);
-            row[4 * x + 1] = static_cast<uint8_t>(g);
-            row[4 * x + 2] = static_cast<uint8_t>(r);
-            row[4 * x + 3] = 0;
+            row[4 * at] = static_cast<uint8_t>(b);
+            row[4 * at + 1] = static_cast<uint8_t>(g);
+            row[4 * at + 2] = static_cast<uint8_t>(r);
+            row[4 * at + 3] = 0;
             break;
         case pfDevice:
         case pf24bit:
-            row[3 * x] = static_cast<uint8_t>(b);
-            row[3 * x + 1] = static_cast<uint8_t>(g);
-            row[3 * x + 2] = static_cast<uint8_t>(r);
+            row[3 * at] = static_cast<uint8_t>(b);
+            row[3 * at + 1] = static_cast<uint8_t>(g);
+            row[3 * at + 2] = static_cast<uint8_t>(r);
             break;
     }
 }
