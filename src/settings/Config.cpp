@@ -20,7 +20,7 @@ TfrmConfig::TfrmConfig(QWidget* owner)
     QFont dialogFont(QStringLiteral("MS PGothic"));
     dialogFont.setPixelSize(13);
     setFont(dialogFont);
-    setFixedSize(416, 296);
+    setFixedSize(416, 320);
     createControls();
     connectHandlers();
     pagConfig->setCurrentWidget(tabPng);
@@ -85,6 +85,8 @@ void TfrmConfig::FormShow() {
     cboTransColor->SelectColor(Settings.TransColor);
     chkInterlace->setChecked(Settings.Interlace);
     chkComment->setChecked(Settings.Comment);
+    chkPngSmall->setChecked(Settings.PngSmall);
+    chkReduceQuality->setChecked(Settings.ReduceQuality);
     chkPngBkColorClick();
     chkTransColorClick();
     numBmpDpi->SetValue(Settings.BmpDpi);
@@ -161,6 +163,8 @@ void TfrmConfig::cmdOKClick() {
     Settings.TransColor = cboTransColor->SelectedColor();
     Settings.Interlace = chkInterlace->isChecked();
     Settings.Comment = chkComment->isChecked();
+    Settings.PngSmall = chkPngSmall->isChecked();
+    Settings.ReduceQuality = chkReduceQuality->isChecked();
     Settings.BmpDpi = TruncatedValue(numBmpDpi->Value());
     Settings.JpegDpi = TruncatedValue(numJpegDpi->Value());
     Settings.PngDpi = TruncatedValue(numPngDpi->Value());

@@ -61,7 +61,7 @@ class TfrmConfig : public QDialog {
     QComboBox* cboCompress;
     QGroupBox *GroupBox1, *GroupBox2;
     QCheckBox *chkProgress, *chkPngBkColor, *chkTransColor, *chkInterlace, *chkComment,
-        *chkNewWindow, *chkMouseCapture, *chkNoWait, *chkShowHint;
+        *chkNewWindow, *chkMouseCapture, *chkNoWait, *chkShowHint, *chkReduceQuality, *chkPngSmall;
     QPushButton *cmdOK, *cmdCancel;
 
   protected:

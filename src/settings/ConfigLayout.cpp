@@ -91,17 +91,17 @@ TfrmConfig::TDpiRow TfrmConfig::createDpiRow(QWidget* page, int captionWidth,
 
 void TfrmConfig::createControls() {
     pagConfig = new QTabWidget(this);
-    pagConfig->setGeometry(8, 8, 401, 249);
+    pagConfig->setGeometry(8, 8, 401, 273);
     createMainPage();
     createBmpPage();
     createJpegPage();
     createPngPage();
     createOptionPage();
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setGeometry(208, 264, 97, 25);
+    cmdOK->setGeometry(208, 288, 97, 25);
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCancel->setGeometry(312, 264, 97, 25);
+    cmdCancel->setGeometry(312, 288, 97, 25);
     setTabOrders();
 }
 
@@ -180,6 +180,8 @@ void TfrmConfig::createPngPage() {
     chkInterlace =
         checkBox(tabPng, QStringLiteral("インターレスモードで保存する(&I)"), {16, 168, 201, 17});
     chkComment = checkBox(tabPng, QStringLiteral("コメントを入力する(&S)"), {16, 192, 145, 17});
+    chkPngSmall =
+        checkBox(tabPng, QStringLiteral("ファイルサイズを小さくする(&Z)"), {16, 216, 193, 17});
 }
 
 void TfrmConfig::createOptionPage() {
@@ -194,14 +196,17 @@ void TfrmConfig::createOptionPage() {
     chkShowHint = checkBox(
         tabOption, QStringLiteral("ウィンドウ・コントロールキャプチャーでヒントを表示する(&H)"),
         {16, 112, 337, 17});
+    chkReduceQuality =
+        checkBox(tabOption, QStringLiteral("減色に高画質モードを使う(&R)"), {16, 144, 193, 17});
 }
 
 void TfrmConfig::setTabOrders() {
-    QWidget* const order[] = {
-        pagConfig,     numWait,      cboBkColor,  numBmpDpi,     numJpegDpi,      numQuality,
-        chkProgress,   numPngDpi,    cboCompress, chkPngBkColor, cboPngBkColor,   chkTransColor,
-        cboTransColor, chkInterlace, chkComment,  chkNewWindow,  chkMouseCapture, chkNoWait,
-        chkShowHint,   cmdOK,        cmdCancel};
+    QWidget* const order[] = {pagConfig,        numWait,         cboBkColor,    numBmpDpi,
+                              numJpegDpi,       numQuality,      chkProgress,   numPngDpi,
+                              cboCompress,      chkPngBkColor,   cboPngBkColor, chkTransColor,
+                              cboTransColor,    chkInterlace,    chkComment,    chkPngSmall,
+                              chkNewWindow,     chkMouseCapture, chkNoWait,     chkShowHint,
+                              chkReduceQuality, cmdOK,           cmdCancel};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -59,6 +59,8 @@ TSettings distinctSettings() {
     s.BmpDpi = 300;
     s.JpegDpi = 96;
     s.PngDpi = 144;
+    s.PngSmall = true;
+    s.ReduceQuality = false;
     return s;
 }
 
@@ -130,6 +132,9 @@ TEST_F(ConfigDialog, OkCorrectsWaitAndQualityAndStoresTheRestAsShown) {
     d.cboCompress->setFocus(Qt::TabFocusReason);
     QTest::keyClick(d.cboCompress, Qt::Key_Down);
     QTest::mouseClick(d.chkInterlace, Qt::LeftButton);
+    QTest::mouseClick(d.chkPngSmall, Qt::LeftButton);
+    showPage(d.tabOption);
+    QTest::mouseClick(d.chkReduceQuality, Qt::LeftButton);
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
 
     EXPECT_TRUE(d.OkPressed);
@@ -140,6 +145,8 @@ TEST_F(ConfigDialog, OkCorrectsWaitAndQualityAndStoresTheRestAsShown) {
     expected.BmpDpi = 0;
     expected.Compress = 3;
     expected.Interlace = false;
+    expected.PngSmall = false;
+    expected.ReduceQuality = true;
     EXPECT_EQ(fieldTexts(Settings), fieldTexts(expected));
 }
 
@@ -208,13 +215,13 @@ TEST_F(ConfigDialog, TabWalksThePngPageInItsOrder) {
     showPage(d.tabPng);
     d.numPngDpi->setFocus(Qt::TabFocusReason);
     QList<QWidget*> walked;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget();
     }
     const QList<QWidget*> expected{d.cboCompress,   d.chkPngBkColor, d.cboPngBkColor,
                                    d.chkTransColor, d.cboTransColor, d.chkInterlace,
-                                   d.chkComment,    d.cmdOK};
+                                   d.chkComment,    d.chkPngSmall,   d.cmdOK};
     EXPECT_EQ(walked, expected);
 }
 
