@@ -63,7 +63,7 @@ TEST_F(DlgBtnTest, FilterIndexRoundTripTellsTheBitmapEntriesApart) {
         dialog_.FilterIndex = index;
         ASSERT_TRUE(dialog_.Execute());
         EXPECT_EQ(seenAtStart, index);
-        EXPECT_EQ(shown, kSaveFilter.split(u'|')[2 * (index - 1)]);
+        EXPECT_EQ(shown, kSaveFilter.split(u'|')[qsizetype{2} * (index - 1)]);
         EXPECT_EQ(dialog_.FilterIndex, chosen);
         EXPECT_EQ(dialog_.FileName, folder_.filePath(QStringLiteral("無題1")));
     }

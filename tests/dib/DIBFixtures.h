@@ -1,6 +1,7 @@
 // Small pictures and byte helpers shared by the DIB tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -32,7 +33,8 @@ inline void FillTrueColor(TGmDIB& dib, int width, int height,
         uint8_t* row = record.Row(record.Header.biHeight > 0 ? h - 1 - y : y);
         for (int x = 0; x < width; ++x) {
             const Rgb c = pixel(x, y);
-            row[3 * x] = c.b, row[3 * x + 1] = c.g, row[3 * x + 2] = c.r;
+            uint8_t* out = row + ptrdiff_t{3} * x;
+            out[0] = c.b, out[1] = c.g, out[2] = c.r;
         }
     }
 }

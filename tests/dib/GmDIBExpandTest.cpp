@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -69,11 +70,12 @@ TEST(GmDIBExpand, IndexedRowsBecomeTheirColoursWithZeroPadding) {
             const uint8_t* row = result.Row(y);
             for (int32_t x = 0; x < source.Width(); ++x) {
                 const TRGBQuad& color = source.Colors[PixelIndex(source.Row(y), x, c.bits)];
-                ASSERT_EQ((TRGBQuad{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0}),
+                const uint8_t* pixel = row + ptrdiff_t{3} * x;
+                ASSERT_EQ((TRGBQuad{pixel[0], pixel[1], pixel[2], 0}),
                           (TRGBQuad{color.rgbBlue, color.rgbGreen, color.rgbRed, 0}))
                     << "pixel " << x << ", row " << y;
             }
-            EXPECT_TRUE(std::all_of(row + 3 * source.Width(), row + result.Stride(),
+            EXPECT_TRUE(std::all_of(row + ptrdiff_t{3} * source.Width(), row + result.Stride(),
                                     [](uint8_t b) { return b == 0; }));
         }
     }

@@ -72,7 +72,7 @@ TEST(GmDIBFile, FixtureRoundTripsInBothRowOrders) {
 }
 
 TEST(GmDIBFile, ColourCountsZeroAndAboveTheTable) {
-    const std::vector<uint8_t> pixels(4 * 2, 255);
+    const std::vector<uint8_t> pixels(size_t{4} * 2, 255);
     TGmDIB dib;
     LoadBytes(dib, MakeFile(3, 2, 8, 0, 0, quads(256), pixels));
     EXPECT_EQ(dib.InternalDIB().Record.Header.biClrUsed, 256u);

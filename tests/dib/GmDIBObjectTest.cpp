@@ -248,7 +248,7 @@ TEST(GmDIBObject, ReusedPixelMemoryShowsNothingOfTheOldPicture) {
         assigned.Assign(&capture);
         const TDIBRecord& record = assigned.InternalDIB().Record;
         for (int32_t y = 0; y < record.Height(); ++y)
-            for (uint64_t i = 3 * 1001; i < record.Stride(); ++i)
+            for (uint64_t i = uint64_t{3} * 1001; i < record.Stride(); ++i)
                 ASSERT_EQ(record.Row(y)[i], 0) << "padding of row " << y;
     }
     DefaultUseFMO = true;

@@ -95,7 +95,7 @@ TEST(GmDIBRle, NoiseFailsToCompressAndStaysUncompressed) {
 }
 
 std::vector<uint8_t> rleFile(int bits, int width, int height, const std::vector<uint8_t>& codes) {
-    std::vector<uint8_t> table(4 * (bits == 8 ? 256 : 16), 0);
+    std::vector<uint8_t> table(size_t{4} * (bits == 8 ? 256 : 16), 0);
     return MakeFile(width, height, static_cast<uint16_t>(bits), bits == 8 ? 1 : 2, 0, table, codes);
 }
 
@@ -191,7 +191,7 @@ TEST(GmDIBRle, LargeUniformPicturesRoundTripThroughTheEncoders) {
         TGmDIB dib;
         MakeIndexed(dib, bits, {3, 3, 3}, 3000, 255 * 24);
         dib.SetPixelFormat(bits == 8 ? dib8BitRLE : dib4BitRLE);
-        ASSERT_GT(uint64_t{255 * 24} * 3000, RleBlankPixels);
+        ASSERT_GT(uint64_t{255} * 24 * 3000, RleBlankPixels);
         dib.SetPixelFormat(bits == 8 ? dib8Bit : dib4Bit);
         EXPECT_EQ(IndexAt(dib, 2, 2999), 3);
         EXPECT_EQ(IndexAt(dib, 3, 2999), 0);
@@ -205,7 +205,7 @@ TEST(GmDIBRle, AnEmptyStreamRoundTripsAsABlankPicture) {
     h.biWidth = 5, h.biHeight = 2, h.biBitCount = 4, h.biCompression = BI_RLE4;
     h.biSizeImage = 0x10;  // wrong: the block has no stream at all
     AppendInfoHeader(*block, h);
-    block->resize(block->size() + 4 * 16);
+    block->resize(block->size() + size_t{4} * 16);
     TGmDIB dib;
     dib.LoadFromClipboardFormat(CF_DIB, block, nullptr);
     TGmDIB back;
