@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
         if (tries == 2000) return 3;  // ten seconds
         usleep(5000);
     }
-    TXcbReply<xcb_get_input_focus_reply_t>(
+    // A round trip: the server has handled every request before it when the reply comes.
+    const TXcbReply<xcb_get_input_focus_reply_t> roundTrip(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     std::printf("ready");
     for (const xcb_window_t window : topLevels) std::printf(" %u", window);

@@ -173,9 +173,9 @@ TEST(SFunc, PixelFormatsRowsAndRamps) {
     EXPECT_EQ(RowStride(9, 1), 4);
     uint8_t quads[1024];
     EXPECT_EQ(MakeGrayQuads(quads, 2), 4);
-    EXPECT_EQ(quads[4 * 2], 170);
+    EXPECT_EQ(quads[8], 170);  // entry 2 of 4
     EXPECT_EQ(MakeGrayQuads(quads, 4), 16);
-    EXPECT_EQ(quads[4 * 15], 255);
+    EXPECT_EQ(quads[60], 255);  // entry 15 of 16
     EXPECT_EQ(MakeGrayQuads(quads, 3), 256);
 }
 

@@ -2,6 +2,7 @@
 // the source pixels.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "PngTestSupport.h"
@@ -22,7 +23,7 @@ int widen(int value, int bits) {
 TColor sourceColor(const TBitmap& bitmap, int x, int y) {
     const TPixelFormat format = bitmap.PixelFormat();
     if (format != pf15bit && format != pf16bit) return bitmap.Pixel(x, y);
-    const uint8_t* p = bitmap.ScanLine(y) + 2 * x;
+    const uint8_t* p = bitmap.ScanLine(y) + ptrdiff_t{2} * x;
     const int w = p[0] | (p[1] << 8);
     if (format == pf15bit)
         return RGBColor(widen((w >> 10) & 31, 5), widen((w >> 5) & 31, 5), widen(w & 31, 5));

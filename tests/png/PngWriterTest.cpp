@@ -65,7 +65,7 @@ TEST(PngWriter, TrueColourCaptureRowsAreTypeByteAndRgb) {
     const auto rows = InflateImageData(chunks);
     ASSERT_EQ(rows.size(), 50u * 301u);
     for (int y = 0; y < 50; ++y) {
-        const uint8_t* row = &rows[y * 301];
+        const uint8_t* row = &rows[size_t{301} * y];
         EXPECT_EQ(row[0], 0);
         const uint8_t* source = bitmap.ScanLine(y);
         EXPECT_EQ(row[1], source[2]);  // red first
