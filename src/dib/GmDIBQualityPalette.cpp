@@ -139,7 +139,7 @@ void offer(std::vector<TColorEntry>& entries, const std::vector<TPaletteColor>& 
 }
 
 // Pictures with very many colours are searched on pools of 6 bits per channel, each holding
-// the exact mean of its colours; Pool[i] is the pool of entry i.
+// the exact mean of its colours and its pool number as Key.
 constexpr size_t PoolAbove = 65536;
 
 uint32_t poolOf(const TColorEntry& e) {
@@ -147,19 +147,19 @@ uint32_t poolOf(const TColorEntry& e) {
     return level(e.Red) << 12 | level(e.Green) << 6 | level(e.Blue);
 }
 
-std::vector<TColorEntry> pooled(const std::vector<TColorEntry>& entries,
-                                std::vector<int32_t>& pool) {
+std::vector<TColorEntry> pooled(const std::vector<TColorEntry>& entries) {
     std::vector<int32_t> number(1u << 18, -1);
     std::vector<TColorEntry> pools;
-    pool.resize(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const TColorEntry& e = entries[i];
-        int32_t& n = number[poolOf(e)];
-        if (n < 0) n = static_cast<int32_t>(pools.size()), pools.emplace_back();
+    for (const TColorEntry& e : entries) {
+        const uint32_t key = poolOf(e);
+        int32_t& n = number[key];
+        if (n < 0) {
+            n = static_cast<int32_t>(pools.size());
+            pools.emplace_back().Key = key;
+        }
         TColorEntry& p = pools[static_cast<size_t>(n)];
         p.Red += e.Weight * e.Red, p.Green += e.Weight * e.Green, p.Blue += e.Weight * e.Blue;
         p.Weight += e.Weight;
-        pool[i] = n;
     }
     for (TColorEntry& p : pools) p.Red /= p.Weight, p.Green /= p.Weight, p.Blue /= p.Weight;
     return pools;
@@ -241,11 +241,13 @@ std::vector<TRGBQuad> ChooseQualityPalette(std::vector<TColorEntry>& entries, in
         settle(entries, palette);
     } else {
         if (entries.size() > PoolAbove) {
-            std::vector<int32_t> pool;
-            std::vector<TColorEntry> pools = pooled(entries, pool);
+            std::vector<TColorEntry> pools = pooled(entries);
             palette = searchPalette(pools, colors, counted);
-            for (size_t i = 0; i < entries.size(); ++i)
-                entries[i].Index = pools[static_cast<size_t>(pool[i])].Index;
+            // The search reordered the pools; their keys lead back to their colours, each
+            // entry's first guess.
+            std::vector<int32_t> poolIndex(1u << 18, 0);
+            for (const TColorEntry& p : pools) poolIndex[p.Key] = p.Index;
+            for (TColorEntry& e : entries) e.Index = poolIndex[poolOf(e)];
         } else {
             palette = searchPalette(entries, colors, counted);
         }
