@@ -50,6 +50,7 @@ TEST(PixelMemory, MovingABitmapKeepsItsMemory) {
     EXPECT_EQ(target.Palette(), palette);
     EXPECT_EQ(target.Pixel(1920, 1080), clRed);
     EXPECT_EQ(target.TransparentColor(), clRed);
+    // NOLINTNEXTLINE(bugprone-use-after-move): what a move leaves behind is checked here
     for (const TBitmap* empty : {&source, &moved}) {
         EXPECT_TRUE(empty->Empty());
         EXPECT_EQ(empty->Bits(), nullptr);
