@@ -7,8 +7,8 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: all deps test-deps bench-deps configure build run test check-sanitizers bench fuzz \
-        install clean
+.PHONY: all deps test-deps bench-deps configure build run test check-sanitizers tidy bench \
+        fuzz install clean
 
 all: build
 
@@ -51,6 +51,14 @@ test: test-deps
 check-sanitizers:
 	@scripts/install-deps.sh --sanitizers
 	JOBS=$(JOBS) scripts/check-sanitizers.sh $(BUILD)-asan
+
+# clang-tidy (the checks of .clang-tidy) over src/ and tests/ of the test build, which it
+# builds first for the files Qt generates; any finding fails.
+tidy:
+	@scripts/install-deps.sh --test --tidy
+	$(CONFIGURE) -DGLIMMO_BUILD_TESTS=ON -DGLIMMO_BUILD_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+	JOBS=$(JOBS) scripts/tidy.sh $(BUILD)
 
 bench: bench-deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGLIMMO_BUILD_TESTS=OFF

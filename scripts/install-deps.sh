@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running Glimmo need, when any of them is
-# missing; the options add those of the tests, the benchmarks, the fuzz targets and the
-# sanitizer checks (any number of them). Uses sudo when not run as root.
+# missing; the options add those of the tests, the benchmarks, the fuzz targets, the
+# sanitizer checks and clang-tidy (any number of them). Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -22,7 +22,8 @@ for option in "$@"; do
                         x11-utils scrot imagemagick) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
-    *) echo "usage: install-deps.sh [--test] [--bench] [--fuzz] [--sanitizers]" >&2; exit 2 ;;
+    --tidy) packages+=(clang-tidy) ;;
+    *) echo "usage: install-deps.sh [--test] [--bench] [--fuzz] [--sanitizers] [--tidy]" >&2; exit 2 ;;
   esac
 done
 
