@@ -1,7 +1,7 @@
 // The per-picture filter choice: flat UI pictures compress best unfiltered, photographs
-// with adaptive filtering. Bands of rows spread over the picture are compressed both ways
-// at the real level, and the smaller result decides; the sample is small enough that the
-// choice costs a few per cent of the encoding.
+// filtered. Bands of rows spread over the picture are compressed unfiltered, with the
+// adaptive choice and with the least-sum choice at the real level, and the smallest result
+// decides; the sample is small enough that the choice costs a few per cent of the encoding.
 #include <zlib.h>
 
 #include <cstring>
@@ -67,10 +67,9 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
     AttachRowBuffers(state, buffers);
     state.RowBits = rowBits_;
     state.DepthBits = depthBits_;
-    state.FilterMode = 0;
     state.RowLength = (pass.Width * rowBits_ + 7) / 8 + 1;
-    TDeflatedSize none(level), adaptive(level);
-    if (!none.Ready() || !adaptive.Ready()) return 1;
+    TDeflatedSize none(level), adaptive(level), leastSum(level);
+    if (!none.Ready() || !adaptive.Ready() || !leastSum.Ready()) return 1;
     auto pack = [&](int32_t y, uint8_t* out) {
         const uint8_t* mask = alphaOut_ ? maskUsed_->ScanLine(y) : nullptr;
         packRow(Source->ScanLine(y), mask, out, pass);
@@ -87,14 +86,21 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
             static const uint8_t noneType = ftNone;
             none.Add(&noneType, 1);
             none.Add(state.CurrentRow, state.RowLength - 1);
+            state.FilterMode = 0;
             FilterRow(state);
             adaptive.Add(state.BestRow, state.RowLength);
+            state.FilterMode = LeastSumFilterMode;
+            FilterRow(state);
+            leastSum.Add(state.BestRow, state.RowLength);
             std::swap(state.CurrentRow, state.PreviousRow);
         }
     }
     // Unfiltered rows are cheaper to write: they win unless filtering clearly pays.
-    const uint64_t unfiltered = none.Finish(), filtered = adaptive.Finish();
-    return filtered * 100 < unfiltered * 99 ? 0 : 1;
+    const uint64_t sizes[] = {none.Finish(), adaptive.Finish(), leastSum.Finish()};
+    const int32_t modes[] = {1, 0, LeastSumFilterMode};
+    int best = sizes[2] < sizes[1] ? 2 : 1;
+    if (sizes[static_cast<size_t>(best)] * 100 >= sizes[0] * 99) best = 0;
+    return modes[best];
 }
 
 }  // namespace glimmo

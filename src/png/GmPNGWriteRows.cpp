@@ -144,8 +144,11 @@ void TGmPNGWriteStream::writeImageData() {
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;
     DeflateBegin(deflate_, level, idatSize_);
+    // Modes above 5 act as None, except the per-picture choice; the driver's least-sum
+    // mode is reached only through that choice.
+    const int32_t mode = FilterMode & 0xFF;
     deflate_.FilterMode =
-        (FilterMode & 0xFF) == SmallestFilterMode ? chooseSmallestFilter(level) : FilterMode;
+        mode == SmallestFilterMode ? chooseSmallestFilter(level) : (mode <= 5 ? mode : 1);
     const bool interlaced = Interlaced == 1;
     BeginStage(TotalPassRows(Source->Height(), interlaced), 0);
     try {

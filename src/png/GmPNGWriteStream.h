@@ -18,8 +18,8 @@ class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
     static constexpr int32_t MinIDATSize = 256;
     static constexpr int32_t MaxIDATSize = 100000;
     static constexpr const char* SoftwareText = "Glimmo PNG 3.4";
-    // FilterMode that picks, per picture, whichever of unfiltered rows and adaptive
-    // filtering compresses a sample of the rows smaller.
+    // FilterMode that picks, per picture, whichever of unfiltered rows, adaptive filtering
+    // and the least-sum row choice compresses a sample of the rows smallest.
     static constexpr int32_t SmallestFilterMode = 6;
 
     TGmPNGWriteStream();
@@ -67,7 +67,7 @@ class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
     std::vector<uint8_t> colorChunkData(TColor color, bool transparency) const;
     void writeImageData();
     void writePass(const TAdam7Pass& pass, int32_t& rowNumber);
-    // 0 (adaptive) or 1 (None), by the compressed size of a sample of rows at Level.
+    // 1 (None), 0 (adaptive) or 7 (least sum), by the compressed size of a sample of rows.
     int32_t chooseSmallestFilter(int level);
     void buildGrayTable();
     void packRow(const uint8_t* source, const uint8_t* mask, uint8_t* out,

@@ -42,7 +42,7 @@ int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize) {
 
 int32_t DeflateRow(DeflateState& state) {
     const int mode = state.FilterMode & 0xFF;
-    if (mode == 1 || mode > 5) {
+    if (mode == 1 || (mode > 5 && mode != LeastSumFilterMode)) {
         // An unfiltered row goes to zlib as it is, behind its type byte, without a copy.
         static const uint8_t noneType = ftNone;
         const int32_t result = DeflateData(state, &noneType, 1);

@@ -48,7 +48,7 @@ struct DeflateState {
     uint8_t* CurrentRow = nullptr;
     uint8_t* PreviousRow = nullptr;
     int32_t RowBits = 8;
-    int32_t FilterMode = 1;
+    int32_t FilterMode = 1;  // 0 adaptive, 1 None, 2-5 one filter, 7 least sum per row
     int32_t DepthBits = 8;
     uint8_t* BestRow = nullptr;
     uint8_t* TrialRow = nullptr;
@@ -59,6 +59,8 @@ struct DeflateState {
 // Points the state's current, previous, best and trial rows and counters into Block.
 void AttachRowBuffers(DeflateState& state, TRowBufferBlock& block);
 int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize);
+// Per row the filter whose bytes, read as signed, have the least sum of magnitudes.
+inline constexpr int32_t LeastSumFilterMode = 7;
 void FilterRow(DeflateState& state);
 // -1 for a row that already compresses well, else a score: larger is better.
 int32_t RowScore(DeflateState& state, const uint8_t* row);

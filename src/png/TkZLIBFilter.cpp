@@ -138,11 +138,29 @@ void chooseAdaptive(DeflateState& state) {
     }
 }
 
+uint64_t magnitudeSum(const uint8_t* row, int length) {
+    uint64_t sum = 0;
+    for (int i = 1; i < length; ++i) sum += row[i] < 128 ? row[i] : 256 - row[i];
+    return sum;
+}
+
+void chooseLeastSum(DeflateState& state) {
+    applyFilter(state, ftNone, state.BestRow);
+    uint64_t best = magnitudeSum(state.BestRow, state.RowLength);
+    for (int type = ftSub; type <= ftPaeth; ++type) {
+        applyFilter(state, type, state.TrialRow);
+        const uint64_t sum = magnitudeSum(state.TrialRow, state.RowLength);
+        if (sum < best) std::swap(state.BestRow, state.TrialRow), best = sum;
+    }
+}
+
 }  // namespace
 
 void FilterRow(DeflateState& state) {
     const int mode = state.FilterMode & 0xFF;
-    if (mode == 0) {
+    if (mode == LeastSumFilterMode) {
+        chooseLeastSum(state);
+    } else if (mode == 0) {
         chooseAdaptive(state);
     } else if (mode >= 2 && mode <= 5) {
         applyFilter(state, mode - 1, state.TrialRow);
