@@ -73,7 +73,7 @@ bool TColorHistogram::countExact(const TDIBRecord& source) {
                 if (keys_[lastSlot] == EmptyKey) {
                     if (++used > MaxExactColors) return false;
                     keys_[lastSlot] = key;
-                    if (used * 2 > keys_.size()) {
+                    if (size_t{used} * 2 > keys_.size()) {
                         grow();
                         lastSlot = findSlot(key);
                     }

@@ -26,7 +26,7 @@ TDIBRecord reduceQuality(const TDIBRecord& source, int bits, const TConvertConte
         if (histogram.Exact()) {
             PackIndices(result, bits, [&](int32_t y) {
                 return [row = source.Row(y), &histogram](int32_t x) {
-                    return histogram.IndexOf(row + 3 * x);
+                    return histogram.IndexOf(row + ptrdiff_t{3} * x);
                 };
             });
         } else {
@@ -38,7 +38,7 @@ TDIBRecord reduceQuality(const TDIBRecord& source, int bits, const TConvertConte
             const TNearestColor nearest(colors);
             PackIndices(result, bits, [&](int32_t y) {
                 return [row = source.Row(y), &histogram, &nearest](int32_t x) {
-                    const uint8_t* p = row + 3 * x;
+                    const uint8_t* p = row + ptrdiff_t{3} * x;
                     return static_cast<uint8_t>(
                         nearest.Find(p[2], p[1], p[0], histogram.IndexOf(p)));
                 };
