@@ -56,7 +56,7 @@ TDIBRecord reduceHigh(const TDIBRecord& source, int bits, const TConvertContext&
     const std::vector<TDivideNode>& nodes = divider.Nodes();
     PackIndices(result, bits, [&](int32_t y) {
         return [row = source.Row(y), &nodes, walkMessage](int32_t x) {
-            return walk(nodes, row + 3 * x, walkMessage);
+            return walk(nodes, row + ptrdiff_t{3} * x, walkMessage);
         };
     });
     TakePalette(result, divider);

@@ -65,7 +65,7 @@ TDIBRecord reduceLow(const TDIBRecord& source, int bits, const TConvertContext& 
     divider.Run(occupied.data(), occupied.data() + occupied.size());
     PackIndices(result, bits, [&](int32_t y) {
         return [row = source.Row(y), table = lookup.data()](int32_t x) {
-            const uint8_t* p = row + 3 * x;
+            const uint8_t* p = row + ptrdiff_t{3} * x;
             return table[CellNumber(p[2], p[1], p[0])];
         };
     });

@@ -23,7 +23,8 @@ inline Rgb sourceColor(const uint8_t* row, int32_t x) {
         const uint8_t* p = row + static_cast<size_t>(x) * (Bits / 8);
         return {p[2], p[1], p[0]};
     } else {
-        const int w = row[2 * x] | (row[2 * x + 1] << 8);
+        const uint8_t* pixel = row + ptrdiff_t{2} * x;
+        const int w = pixel[0] | (pixel[1] << 8);
         const auto widen5 = [](int c) { return c * 8 + c / 4; };
         if constexpr (Bits == 15)
             return {widen5((w >> 10) & 31), widen5((w >> 5) & 31), widen5(w & 31)};
@@ -81,7 +82,10 @@ void TGmPNGWriteStream::buildGrayTable() {
         for (int i = 0; i < (1 << sourceBits_); ++i) grayTable_[i] = static_cast<uint8_t>(i);
         return;
     }
-    auto level = [&](int i) { return luminance(quads[4 * i + 2], quads[4 * i + 1], quads[4 * i]); };
+    auto level = [&](int i) {
+        const uint8_t* quad = quads + ptrdiff_t{4} * i;
+        return luminance(quad[2], quad[1], quad[0]);
+    };
     if (sourceBits_ == 1) {
         grayTable_[0] = (count >= 2 && level(0) > level(1)) ? 255 : 0;
         return;

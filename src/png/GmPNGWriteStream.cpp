@@ -187,8 +187,10 @@ void TGmPNGWriteStream::writePalette() {
     if (count <= 0) count = MakeGrayQuads(quads, bitDepth_);
     count = std::min(count, 1 << bitDepth_);
     std::vector<uint8_t> data;
-    for (int i = 0; i < count; ++i)
-        data.insert(data.end(), {quads[4 * i + 2], quads[4 * i + 1], quads[4 * i]});
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* quad = quads + ptrdiff_t{4} * i;
+        data.insert(data.end(), {quad[2], quad[1], quad[0]});
+    }
     WriteChunk("PLTE", data.data(), static_cast<int64_t>(data.size()));
 }
 
