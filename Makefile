@@ -35,7 +35,7 @@ run: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target glimmo
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "There is no X display (DISPLAY is empty). Start Glimmo from an X session,"; \
-	  echo "or start a virtual one first:  Xvfb :1 & openbox & DISPLAY=:1 make run"; \
+	  echo "or start a virtual one first:  Xvfb :1 & DISPLAY=:1 openbox & DISPLAY=:1 make run"; \
 	  exit 1; fi
 	$(BUILD)/src/app/glimmo
 
