@@ -22,14 +22,13 @@ bool RegionMode = false;
 
 namespace {
 
-std::unique_ptr<TScreenSelector> FreezeScreen() {
+std::unique_ptr<TScreenSelector> FreezeScreen(const TRect& screen) {
     auto frozen = GrabWindow(false, Settings.MouseCapture);
     if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
     std::vector<TWinRect> windows;
     if (!RegionMode) windows = BuildWindowList(WindowSystem());
     // The overlay and its picture start at the primary screen's corner, which on a display
     // split into monitors need not be the root's: the windows move into picture coordinates.
-    const TRect screen = WindowSystem().ScreenRect();
     for (TWinRect& window : windows)
         window.Rect = {window.Rect.Left - screen.Left, window.Rect.Top - screen.Top,
                        window.Rect.Right - screen.Left, window.Rect.Bottom - screen.Top};
@@ -46,11 +45,10 @@ QImage View(const TBitmap& bitmap) {
 // screen pixels, whatever scale the desktop runs at. On a scaled desktop Qt hands over
 // positions already rounded to its units, which loses a screen pixel now and then: the
 // pointer's own position is taken instead while it is still where the event says.
-TPoint At(const QMouseEvent* event, qreal ratio) {
+TPoint At(const QMouseEvent* event, qreal ratio, const TRect& screen) {
     const QPointF scaled = event->position() * ratio;
     const TPoint fromEvent{qRound(scaled.x()), qRound(scaled.y())};
     if (ratio == 1.0) return fromEvent;
-    const TRect screen = WindowSystem().ScreenRect();
     TPoint pointer = WindowSystem().PointerPosition();
     pointer = {pointer.X - screen.Left, pointer.Y - screen.Top};
     const bool same = std::abs(pointer.X - fromEvent.X) <= qCeil(ratio) &&
@@ -81,13 +79,13 @@ std::optional<TMouseButton> ButtonOf(const QMouseEvent* event) {
 
 TfrmScreen::TfrmScreen(QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      selector_(FreezeScreen()) {
+      screen_(WindowSystem().ScreenRect()),
+      selector_(FreezeScreen(screen_)) {
     setObjectName("frmScreen");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    const TRect screen = WindowSystem().ScreenRect();
-    setGeometry(Units(screen, devicePixelRatioF()));
+    setGeometry(Units(screen_, devicePixelRatioF()));
     hintTimer_.setInterval(1000);
     connect(&hintTimer_, &QTimer::timeout, this, &TfrmScreen::OverlayHintHandler);
 }
@@ -190,20 +188,20 @@ void TfrmScreen::OverlayHintHandler() {
 }
 
 void TfrmScreen::mouseMoveEvent(QMouseEvent* event) {
-    imgScreenMouseMove(At(event, devicePixelRatioF()));
+    imgScreenMouseMove(At(event, devicePixelRatioF(), screen_));
 }
 
 void TfrmScreen::mousePressEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
     if (!button) return;
     leftPressed_ = *button == TMouseButton::Left;
-    imgScreenMouseDown(*button, At(event, devicePixelRatioF()));
+    imgScreenMouseDown(*button, At(event, devicePixelRatioF(), screen_));
 }
 
 void TfrmScreen::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
     if (!button) return;
-    imgScreenMouseUp(*button, At(event, devicePixelRatioF()));
+    imgScreenMouseUp(*button, At(event, devicePixelRatioF(), screen_));
     // A click is a press and a release of the left button, both on the overlay.
     if (*button == TMouseButton::Left && std::exchange(leftPressed_, false) && isVisible())
         imgScreenClick();

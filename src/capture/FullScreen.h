@@ -55,6 +55,7 @@ class TfrmScreen : public QDialog {
     void Apply(TOverlayVerdict verdict);
     void Repaint();
 
+    TRect screen_;  // the primary screen, asked once: the picture and the overlay cover it
     std::unique_ptr<TScreenSelector> selector_;
     TfrmZoom* zoom_ = nullptr;
     QTimer hintTimer_;
