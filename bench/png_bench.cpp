@@ -178,10 +178,13 @@ void registerFilterChoice() {
     for (const Picture& p : pictures)
         for (const auto& [mode, filterMode] : modes) {
             const std::string name = std::string("filters/") + p.name + "/" + mode;
+            // Wall time is what the user waits for; the smallest mode compresses on every
+            // core, so its process CPU time (the second column) is the sum over them.
             benchmark::RegisterBenchmark(name.c_str(), filterBench, p.width, p.height, p.bits,
                                          p.photo, filterMode)
                 ->Unit(benchmark::kMillisecond)
                 ->MeasureProcessCPUTime()
+                ->UseRealTime()
                 ->MinTime(0.3);
         }
 }

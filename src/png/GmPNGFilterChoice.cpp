@@ -1,11 +1,16 @@
 // The per-picture filter choice: flat UI pictures compress best unfiltered, photographs
 // filtered. Bands of rows spread over the picture are compressed unfiltered, with the
-// adaptive choice and with the least-sum choice at the real level, and the smallest result
-// decides; the sample is small enough that the choice costs a few per cent of the encoding.
+// adaptive choice and with the least-sum choice at the real level, each on its own core
+// where there are several, and the smallest result decides; the sample is small enough
+// that the choice costs a few per cent of the encoding.
 #include <zlib.h>
 
+#include <array>
 #include <cstring>
+#include <future>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "png/GmPNGWriteStream.h"
 #include "png/SFunc.h"
@@ -16,45 +21,25 @@ namespace {
 constexpr int32_t BandRows = 8;
 constexpr int32_t Bands = 8;
 
-// Counts the deflated bytes of what it is fed; the bytes themselves are dropped.
-class TDeflatedSize {
-  public:
-    explicit TDeflatedSize(int level) {
-        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+// The deflated size of a sample at the writer's level; the bytes themselves are dropped.
+uint64_t deflatedSize(int level, const std::vector<uint8_t>& sample) {
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+    std::array<uint8_t, 16384> out{};
+    uint64_t total = 0;
+    stream.next_in = const_cast<Bytef*>(sample.data());
+    stream.avail_in = static_cast<uInt>(sample.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        result = deflate(&stream, Z_FINISH);
+        total += out.size() - stream.avail_out;
     }
-    ~TDeflatedSize() {
-        if (ready_) deflateEnd(&stream_);
-    }
-    TDeflatedSize(const TDeflatedSize&) = delete;
-    TDeflatedSize& operator=(const TDeflatedSize&) = delete;
-
-    void Add(const uint8_t* data, int32_t count) { run(data, count, Z_NO_FLUSH); }
-    uint64_t Finish() {
-        run(nullptr, 0, Z_FINISH);
-        return total_;
-    }
-    bool Ready() const { return ready_; }
-
-  private:
-    void run(const uint8_t* data, int32_t count, int flush) {
-        if (!ready_) return;
-        stream_.next_in = const_cast<Bytef*>(data);
-        stream_.avail_in = static_cast<uInt>(count);
-        int result = Z_OK;
-        do {
-            stream_.next_out = out_;
-            stream_.avail_out = sizeof out_;
-            result = deflate(&stream_, flush);
-            total_ += sizeof out_ - stream_.avail_out;
-        } while (result == Z_OK && (stream_.avail_in > 0 || stream_.avail_out == 0 ||
-                                    (flush == Z_FINISH && result != Z_STREAM_END)));
-    }
-
-    z_stream stream_{};
-    bool ready_ = false;
-    uint64_t total_ = 0;
-    uint8_t out_[16384];
-};
+    deflateEnd(&stream);
+    return total;
+}
 
 }  // namespace
 
@@ -68,11 +53,14 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
     state.RowBits = rowBits_;
     state.DepthBits = depthBits_;
     state.RowLength = (pass.Width * rowBits_ + 7) / 8 + 1;
-    TDeflatedSize none(level), adaptive(level), leastSum(level);
-    if (!none.Ready() || !adaptive.Ready() || !leastSum.Ready()) return 1;
     auto pack = [&](int32_t y, uint8_t* out) {
         const uint8_t* mask = alphaOut_ ? maskUsed_->ScanLine(y) : nullptr;
         packRow(Source->ScanLine(y), mask, out, pass);
+    };
+    // The sample's rows three ways: unfiltered, adaptive, least sum.
+    std::array<std::vector<uint8_t>, 3> samples;
+    auto append = [&](std::vector<uint8_t>& sample, const uint8_t* filtered) {
+        sample.insert(sample.end(), filtered, filtered + state.RowLength);
     };
     const int32_t bands = height <= Bands * BandRows ? 1 : Bands;
     const int32_t rows = bands == 1 ? height : BandRows;
@@ -83,20 +71,27 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
         if (start > 0) pack(start - 1, state.PreviousRow);
         for (int32_t y = start; y < start + rows; ++y) {
             pack(y, state.CurrentRow);
-            static const uint8_t noneType = ftNone;
-            none.Add(&noneType, 1);
-            none.Add(state.CurrentRow, state.RowLength - 1);
+            samples[0].push_back(ftNone);
+            samples[0].insert(samples[0].end(), state.CurrentRow,
+                              state.CurrentRow + state.RowLength - 1);
             state.FilterMode = 0;
             FilterRow(state);
-            adaptive.Add(state.BestRow, state.RowLength);
+            append(samples[1], state.BestRow);
             state.FilterMode = LeastSumFilterMode;
             FilterRow(state);
-            leastSum.Add(state.BestRow, state.RowLength);
+            append(samples[2], state.BestRow);
             std::swap(state.CurrentRow, state.PreviousRow);
         }
     }
+    // The three compress at the same time, on other cores where there are any.
+    auto sizeOf = [level](const std::vector<uint8_t>* sample) {
+        return deflatedSize(level, *sample);
+    };
+    auto unfiltered = std::async(std::launch::async, sizeOf, &samples[0]);
+    auto adaptive = std::async(std::launch::async, sizeOf, &samples[1]);
+    const uint64_t leastSum = sizeOf(&samples[2]);
+    const uint64_t sizes[] = {unfiltered.get(), adaptive.get(), leastSum};
     // Unfiltered rows are cheaper to write: they win unless filtering clearly pays.
-    const uint64_t sizes[] = {none.Finish(), adaptive.Finish(), leastSum.Finish()};
     const int32_t modes[] = {1, 0, LeastSumFilterMode};
     int best = sizes[2] < sizes[1] ? 2 : 1;
     if (sizes[static_cast<size_t>(best)] * 100 >= sizes[0] * 99) best = 0;

@@ -4,6 +4,7 @@
 
 #include "png/GmPNGWriteStream.h"
 #include "png/SFunc.h"
+#include "png/TkZLIBParallel.h"
 
 namespace glimmo {
 namespace {
@@ -147,12 +148,16 @@ void TGmPNGWriteStream::writeImageData() {
     deflate_.RowBits = rowBits_;
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;
-    DeflateBegin(deflate_, level, idatSize_);
     // Modes above 5 act as None, except the per-picture choice; the driver's least-sum
-    // mode is reached only through that choice.
+    // mode is reached only through that choice. Only that opt-in mode compresses on
+    // several cores: the others keep the bytes one stream gives.
     const int32_t mode = FilterMode & 0xFF;
-    deflate_.FilterMode =
-        mode == SmallestFilterMode ? chooseSmallestFilter(level) : (mode <= 5 ? mode : 1);
+    const bool smallest = mode == SmallestFilterMode;
+    deflate_.FilterMode = smallest ? chooseSmallestFilter(level) : (mode <= 5 ? mode : 1);
+    const int64_t rowBytes = (int64_t{Source->Width()} * rowBits_ + 7) / 8 + 1;
+    const bool large = rowBytes * Source->Height() > 2 * int64_t{TParallelDeflate::DefaultBandSize};
+    DeflateBegin(deflate_, level, idatSize_,
+                 smallest && large ? TParallelDeflate::AvailableJobs() : 1);
     const bool interlaced = Interlaced == 1;
     BeginStage(TotalPassRows(Source->Height(), interlaced), 0);
     try {
@@ -175,8 +180,7 @@ void TGmPNGWriteStream::writeImageData() {
 }
 
 void TGmPNGWriteStream::writePass(const TAdam7Pass& pass, int32_t& rowNumber) {
-    deflate_.RowLength = (pass.Width * rowBits_ + 7) / 8 + 1;
-    std::memset(deflate_.PreviousRow, 0, static_cast<size_t>(deflate_.RowLength));
+    DeflateStartPass(deflate_, (pass.Width * rowBits_ + 7) / 8 + 1);
     const int32_t height = Source->Height();
     for (int32_t y = pass.RowStart; y < height; y += pass.RowStep) {
         const uint8_t* mask = alphaOut_ ? maskUsed_->ScanLine(y) : nullptr;

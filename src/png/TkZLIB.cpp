@@ -1,7 +1,11 @@
 #include "png/TkZLIB.h"
 
+#include "png/TkZLIBParallel.h"
+
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace glimmo {
 
@@ -24,9 +28,23 @@ int32_t emitFullBlock(DeflateState& state) {
     return result;
 }
 
+// Copies compressed bytes into the output block, which leaves whenever it is full.
+void appendOutput(DeflateState& state, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        const size_t taken = std::min<size_t>(count, state.Stream.avail_out);
+        std::memcpy(state.Stream.next_out, data, taken);
+        state.Stream.next_out += taken;
+        state.Stream.avail_out -= static_cast<uInt>(taken);
+        data += taken;
+        count -= taken;
+        if (state.Stream.avail_out == 0 && emitFullBlock(state) != 0)
+            throw std::runtime_error("output refused");
+    }
+}
+
 }  // namespace
 
-int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize) {
+int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs) {
     DeflateEnd(state);
     if (blockSize <= 0 || blockSize >= 262144) blockSize = 32768;
     state.OutputBlock.reset(new (std::nothrow) uint8_t[static_cast<size_t>(blockSize)]);
@@ -37,10 +55,24 @@ int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize) {
     if (deflateInit2(&state.Stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return -1;
     state.ZlibReady = true;
+    if (jobs > 1)
+        state.Parallel = std::make_unique<TParallelDeflate>(
+            level, jobs,
+            [&state](const uint8_t* data, size_t count) { appendOutput(state, data, count); });
     return 0;
 }
 
+void DeflateStartPass(DeflateState& state, int32_t rowLength) {
+    state.RowLength = rowLength;
+    std::memset(state.PreviousRow, 0, static_cast<size_t>(rowLength));
+    if (state.Parallel) state.Parallel->StartPass();
+}
+
 int32_t DeflateRow(DeflateState& state) {
+    if (state.Parallel) {
+        state.Parallel->AddRow(state);
+        return Z_OK;
+    }
     const int mode = state.FilterMode & 0xFF;
     if (mode == 1 || (mode > 5 && mode != LeastSumFilterMode)) {
         // An unfiltered row goes to zlib as it is, behind its type byte, without a copy.
@@ -55,6 +87,8 @@ int32_t DeflateRow(DeflateState& state) {
 int32_t DeflateData(DeflateState& state, const uint8_t* data, int32_t count) {
     // A stream that never started cannot take data: the encoder reports a write error.
     if (!state.ZlibReady) return Z_STREAM_ERROR;
+    // Bands are cut at rows: bytes from outside the row path cannot join them.
+    if (state.Parallel) return Z_STREAM_ERROR;
     state.Stream.next_in = const_cast<Bytef*>(data);
     state.Stream.avail_in = static_cast<uInt>(count);
     int32_t result = Z_OK;
@@ -71,6 +105,13 @@ int32_t DeflateData(DeflateState& state, const uint8_t* data, int32_t count) {
 
 int32_t DeflateFinish(DeflateState& state) {
     if (!state.ZlibReady) return -1;
+    if (state.Parallel) {
+        // Whatever happens, the blocks in flight are waited for and the stream ends here.
+        const std::unique_ptr<TParallelDeflate> parallel = std::move(state.Parallel);
+        parallel->Finish();
+        if (static_cast<int32_t>(state.Stream.avail_out) < state.BlockSize) emitFullBlock(state);
+        return 0;
+    }
     int32_t result = Z_OK;
     while (result != Z_STREAM_END) {
         result = deflate(&state.Stream, Z_FINISH);
@@ -84,6 +125,7 @@ int32_t DeflateFinish(DeflateState& state) {
 }
 
 void DeflateEnd(DeflateState& state) {
+    state.Parallel.reset();
     state.OutputBlock.reset();
     state.BlockSize = 0;
     if (state.ZlibReady) deflateEnd(&state.Stream);

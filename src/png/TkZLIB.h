@@ -12,6 +12,8 @@
 
 namespace glimmo {
 
+class TParallelDeflate;
+
 enum TFilterType : uint8_t { ftNone = 0, ftSub = 1, ftUp = 2, ftAverage = 3, ftPaeth = 4 };
 
 // Filters Length bytes of Row against Previous (zeros for a pass's first row) into Out.
@@ -54,16 +56,28 @@ struct DeflateState {
     uint8_t* TrialRow = nullptr;
     uint32_t* ByteCounts = nullptr;
     bool ZlibReady = false;
+    // Set when the rows are filtered and compressed on several cores; Stream then only
+    // tracks the output block.
+    std::unique_ptr<TParallelDeflate> Parallel;
 };
 
 // Points the state's current, previous, best and trial rows and counters into Block.
 void AttachRowBuffers(DeflateState& state, TRowBufferBlock& block);
-int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize);
+// Jobs above 1 filters and compresses bands of rows on that many cores at once: the same
+// rows in a valid zlib stream, a little larger and no longer byte for byte what one
+// stream gives.
+int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs = 1);
 // Per row the filter whose bytes, read as signed, have the least sum of magnitudes.
 inline constexpr int32_t LeastSumFilterMode = 7;
 void FilterRow(DeflateState& state);
 // -1 for a row that already compresses well, else a score: larger is better.
 int32_t RowScore(DeflateState& state, const uint8_t* row);
+// Starts a pass of rows of RowLength bytes (filter-type byte included): the first row
+// has zeros above it.
+void DeflateStartPass(DeflateState& state, int32_t rowLength);
+// Filters and compresses the current row. With several jobs it is only queued: the rows
+// are then filtered on the other cores as the state's filter fields were when each row
+// came, and DeflateData is refused.
 int32_t DeflateRow(DeflateState& state);
 int32_t DeflateData(DeflateState& state, const uint8_t* data, int32_t count);
 int32_t DeflateFinish(DeflateState& state);

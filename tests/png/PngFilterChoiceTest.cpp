@@ -8,12 +8,15 @@
 namespace glimmo::test {
 namespace {
 
-constexpr int Width = 131, Height = 150;  // odd width; more rows than one sample band
+// Odd width; more rows than one sample band.
+constexpr int Width = 131, Height = 150;
+// Large enough that the rows are compressed on several cores.
+constexpr int LargeWidth = 401, LargeHeight = 600;
 
-TBitmap flatPicture() {
-    TBitmap bitmap(Width, Height, pf24bit);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
+TBitmap flatPicture(int width, int height) {
+    TBitmap bitmap(width, height, pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const bool text = (x / 3 + y) % 11 == 0 && y % 18 < 12 && x > 8;
             bitmap.SetPixel(x, y,
                             y < 20 ? RGBColor(40, 70, 160)
@@ -22,10 +25,10 @@ TBitmap flatPicture() {
     return bitmap;
 }
 
-TBitmap smoothPicture() {
-    TBitmap bitmap(Width, Height, pf24bit);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
+TBitmap smoothPicture(int width, int height) {
+    TBitmap bitmap(width, height, pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             bitmap.SetPixel(x, y,
                             RGBColor(static_cast<uint8_t>(x + y), static_cast<uint8_t>(2 * y),
                                      static_cast<uint8_t>(255 - x - (x * y) % 3)));
@@ -42,35 +45,40 @@ std::vector<uint8_t> encode(TBitmap& bitmap, int filterMode, int interlaced) {
 TEST(PngFilterChoice, PicksTheSmallerFilteringAndDecodesToTheSourcePixels) {
     struct Case {
         const char* name;
-        TBitmap (*make)();
+        TBitmap (*make)(int, int);
+        int width, height;
         bool filtered;
-    } cases[] = {{"flat", flatPicture, false}, {"smooth", smoothPicture, true}};
+    } cases[] = {{"flat", flatPicture, Width, Height, false},
+                 {"smooth", smoothPicture, Width, Height, true},
+                 {"large flat", flatPicture, LargeWidth, LargeHeight, false},
+                 {"large smooth", smoothPicture, LargeWidth, LargeHeight, true}};
     for (const Case& c : cases)
         for (int interlaced : {0, 1}) {
             SCOPED_TRACE(testing::Message() << c.name << " interlace " << interlaced);
-            TBitmap bitmap = c.make();
+            TBitmap bitmap = c.make(c.width, c.height);
+            const int width = c.width, height = c.height;
             const auto png = encode(bitmap, TGmPNGWriteStream::SmallestFilterMode, interlaced);
             const size_t best = std::min(encode(bitmap, 0, interlaced).size(),
                                          encode(bitmap, 1, interlaced).size());
             EXPECT_LE(png.size(), best + best / 100);
             if (!interlaced) {
                 const auto rows = InflateImageData(ParseChunks(png));
-                ASSERT_EQ(rows.size(), size_t(Height) * (1 + 3 * Width));
+                ASSERT_EQ(rows.size(), size_t(height) * (1 + 3 * width));
                 bool anyFilter = false;
-                for (int y = 0; y < Height; ++y)
-                    anyFilter |= rows[size_t(y) * (1 + 3 * Width)] != 0;
+                for (int y = 0; y < height; ++y)
+                    anyFilter |= rows[size_t(y) * (1 + 3 * width)] != 0;
                 EXPECT_EQ(anyFilter, c.filtered);
             }
             EXPECT_EQ(PngCheckFailure(png), "");
             const QtPicture qt = DecodeWithQt(png);
-            ASSERT_EQ(qt.width, Width);
-            ASSERT_EQ(qt.height, Height);
-            for (int y = 0; y < Height; ++y)
-                for (int x = 0; x < Width; ++x) {
+            ASSERT_EQ(qt.width, width);
+            ASSERT_EQ(qt.height, height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
                     const TColor s = bitmap.Pixel(x, y);
                     const uint32_t expected = 0xFF000000u | (uint32_t{GetRValue(s)} << 16) |
                                               (GetGValue(s) << 8) | GetBValue(s);
-                    ASSERT_EQ(qt.argb[size_t(y) * Width + x], expected) << x << "," << y;
+                    ASSERT_EQ(qt.argb[size_t(y) * width + x], expected) << x << "," << y;
                 }
         }
 }

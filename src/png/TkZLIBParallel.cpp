@@ -1,0 +1,179 @@
+#include "png/TkZLIBParallel.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+namespace glimmo {
+namespace {
+
+constexpr size_t WindowSize = 32768;
+
+// The two header bytes zlib itself writes for a 32 KB window at this level.
+void zlibHeader(int level, uint8_t out[2]) {
+    if (level < 0) level = 6;  // zlib's default
+    const unsigned levelFlags = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (0x78u << 8) | (levelFlags << 6);
+    header += 31 - header % 31;
+    out[0] = static_cast<uint8_t>(header >> 8);
+    out[1] = static_cast<uint8_t>(header);
+}
+
+// A raw deflate stream that ends itself even when an exception leaves early.
+struct RawDeflater {
+    explicit RawDeflater(int level) {
+        if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~RawDeflater() { deflateEnd(&stream); }
+    RawDeflater(const RawDeflater&) = delete;
+    RawDeflater& operator=(const RawDeflater&) = delete;
+    z_stream stream{};
+};
+
+}  // namespace
+
+TParallelDeflate::TParallelDeflate(int level, int jobs, Sink sink, size_t bandSize)
+    : level_(level),
+      jobs_(static_cast<size_t>(std::max(jobs, 1))),
+      sink_(std::move(sink)),
+      bandSize_(std::max(bandSize, WindowSize)) {}
+
+TParallelDeflate::~TParallelDeflate() = default;  // the futures wait for their bands
+
+int TParallelDeflate::AvailableJobs() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void TParallelDeflate::StartPass() {
+    if (!band_.rows.empty()) submit(false);
+}
+
+void TParallelDeflate::AddRow(const DeflateState& state) {
+    if (state.RowLength <= 1) return;  // a pass of no columns has no rows
+    const auto length = static_cast<size_t>(state.RowLength - 1);
+    const bool sameKind = state.RowLength == band_.rowLength &&
+                          state.FilterMode == band_.filterMode && state.RowBits == band_.rowBits &&
+                          state.DepthBits == band_.depthBits;
+    if (!band_.rows.empty() && (!sameKind || band_.rows.size() + length > bandSize_)) submit(false);
+    if (band_.rows.empty()) {
+        band_.filterMode = state.FilterMode;
+        band_.rowBits = state.RowBits;
+        band_.depthBits = state.DepthBits;
+        band_.rowLength = state.RowLength;
+        band_.above.assign(state.PreviousRow, state.PreviousRow + length);
+        band_.rows.reserve(bandSize_ / length * length + length);
+    }
+    band_.rows.insert(band_.rows.end(), state.CurrentRow, state.CurrentRow + length);
+}
+
+void TParallelDeflate::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    submit(true);
+    while (!pending_.empty()) writeOldest();
+    const uint8_t trailer[4] = {static_cast<uint8_t>(adler_ >> 24),
+                                static_cast<uint8_t>(adler_ >> 16),
+                                static_cast<uint8_t>(adler_ >> 8), static_cast<uint8_t>(adler_)};
+    sink_(trailer, sizeof trailer);
+}
+
+void TParallelDeflate::submit(bool last) {
+    if (pending_.size() >= jobs_) writeOldest();
+    auto band = std::make_shared<const Band>(std::move(band_));
+    band_ = {};
+    auto published = std::make_shared<std::promise<Filtered>>();
+    std::shared_future<Filtered> filtered = published->get_future().share();
+    auto job = [level = level_, band, published, before = lastFiltered_, last] {
+        // The band's filtered bytes go to the next band's job before this one compresses.
+        Filtered mine;
+        try {
+            mine = std::make_shared<const std::vector<uint8_t>>(filter(*band));
+        } catch (...) {
+            published->set_exception(std::current_exception());
+            throw;
+        }
+        published->set_value(mine);
+        const Filtered previous = before.valid() ? before.get() : nullptr;
+        return compress(level, *mine, previous.get(), last);
+    };
+    pending_.push_back(std::async(std::launch::async, std::move(job)));
+    lastFiltered_ = std::move(filtered);
+}
+
+void TParallelDeflate::writeOldest() {
+    const Compressed block = pending_.front().get();
+    pending_.pop_front();
+    if (!headerWritten_) {
+        uint8_t header[2];
+        zlibHeader(level_, header);
+        sink_(header, sizeof header);
+        headerWritten_ = true;
+    }
+    sink_(block.bytes.data(), block.bytes.size());
+    adler_ = static_cast<uint32_t>(
+        adler32_combine(adler_, block.adler, static_cast<z_off_t>(block.inputLength)));
+}
+
+std::vector<uint8_t> TParallelDeflate::filter(const Band& band) {
+    std::vector<uint8_t> out;
+    if (band.rows.empty()) return out;
+    const int32_t length = band.rowLength - 1;
+    TRowBufferBlock buffers(length * 8 / band.rowBits + 1, band.rowBits);
+    DeflateState state;
+    AttachRowBuffers(state, buffers);
+    state.FilterMode = band.filterMode;
+    state.RowBits = band.rowBits;
+    state.DepthBits = band.depthBits;
+    state.RowLength = band.rowLength;
+    out.reserve(band.rows.size() / static_cast<size_t>(length) *
+                static_cast<size_t>(band.rowLength));
+    // The filters only read the current and previous rows, so they point into the band.
+    const uint8_t* above = band.above.data();
+    for (size_t at = 0; at < band.rows.size(); at += static_cast<size_t>(length)) {
+        state.CurrentRow = const_cast<uint8_t*>(band.rows.data() + at);
+        state.PreviousRow = const_cast<uint8_t*>(above);
+        FilterRow(state);
+        out.insert(out.end(), state.BestRow, state.BestRow + band.rowLength);
+        above = state.CurrentRow;
+    }
+    return out;
+}
+
+TParallelDeflate::Compressed TParallelDeflate::compress(int level,
+                                                        const std::vector<uint8_t>& input,
+                                                        const std::vector<uint8_t>* before,
+                                                        bool last) {
+    RawDeflater deflater(level);
+    z_stream& zs = deflater.stream;
+    if (before != nullptr && !before->empty()) {
+        const size_t window = std::min(before->size(), WindowSize);
+        deflateSetDictionary(&zs, before->data() + before->size() - window,
+                             static_cast<uInt>(window));
+    }
+    Compressed block;
+    block.inputLength = input.size();
+    block.adler = static_cast<uint32_t>(adler32_z(1, input.data(), input.size()));
+    // Room for the worst case and the flush marker; grown if a flush still wants more.
+    block.bytes.resize(deflateBound(&zs, static_cast<uLong>(input.size())) + 64);
+    zs.next_in = const_cast<Bytef*>(input.data());
+    zs.avail_in = static_cast<uInt>(input.size());
+    size_t written = 0;
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        zs.next_out = block.bytes.data() + written;
+        zs.avail_out = static_cast<uInt>(block.bytes.size() - written);
+        const int result = deflate(&zs, flush);
+        written = block.bytes.size() - zs.avail_out;
+        if (result == Z_STREAM_END || (!last && zs.avail_in == 0 && zs.avail_out > 0)) break;
+        if (result != Z_OK && result != Z_BUF_ERROR) throw std::runtime_error("deflate failed");
+        block.bytes.resize(block.bytes.size() * 2);
+    }
+    block.bytes.resize(written);
+    return block;
+}
+
+}  // namespace glimmo

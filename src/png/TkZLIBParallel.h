@@ -1,0 +1,77 @@
+// Filtering and deflate spread over the processor's cores. The rows are cut into bands
+// that are filtered and compressed at the same time, each band's compression primed with
+// the 32 KB of filtered bytes before it so that matches reach back over the cut as in one
+// stream; the raw deflate of each band, ended by a sync flush, is joined behind one zlib
+// header and closed with the Adler-32 of the whole. Any inflater reads the result as one
+// ordinary zlib stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "png/TkZLIB.h"
+
+namespace glimmo {
+
+class TParallelDeflate {
+  public:
+    // Receives the compressed bytes in stream order, on the caller's thread.
+    using Sink = std::function<void(const uint8_t* data, size_t count)>;
+    static constexpr size_t DefaultBandSize = 262144;
+
+    // Level as deflateInit takes it (-1 for zlib's default); Jobs bands in flight at most.
+    TParallelDeflate(int level, int jobs, Sink sink, size_t bandSize = DefaultBandSize);
+    ~TParallelDeflate();
+    TParallelDeflate(const TParallelDeflate&) = delete;
+    TParallelDeflate& operator=(const TParallelDeflate&) = delete;
+
+    // The next row has no row above it.
+    void StartPass();
+    // The state's current row, unfiltered, to be filtered as the state's fields say; its
+    // previous row is read only when the row opens a band.
+    void AddRow(const DeflateState& state);
+    // Compresses what is left, writes every band and the trailer. Rows may not follow.
+    void Finish();
+
+    // The cores worth using: the hardware's count, at least 1 and at most 8.
+    static int AvailableJobs();
+
+  private:
+    struct Band {
+        int32_t filterMode = 1, rowBits = 8, depthBits = 8;
+        int32_t rowLength = 0;       // filter-type byte included
+        std::vector<uint8_t> above;  // the unfiltered row before the first one
+        std::vector<uint8_t> rows;   // unfiltered rows, without their type bytes
+    };
+    struct Compressed {
+        std::vector<uint8_t> bytes;
+        uint32_t adler = 1;
+        size_t inputLength = 0;
+    };
+    using Filtered = std::shared_ptr<const std::vector<uint8_t>>;
+
+    static std::vector<uint8_t> filter(const Band& band);
+    static Compressed compress(int level, const std::vector<uint8_t>& input,
+                               const std::vector<uint8_t>* before, bool last);
+    void submit(bool last);
+    void writeOldest();
+
+    int level_;
+    size_t jobs_;
+    Sink sink_;
+    size_t bandSize_;
+    Band band_;
+    // The filtered bytes of the band last submitted, once its job has them.
+    std::shared_future<Filtered> lastFiltered_;
+    std::deque<std::future<Compressed>> pending_;
+    uint32_t adler_ = 1;
+    bool headerWritten_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace glimmo
