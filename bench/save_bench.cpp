@@ -64,10 +64,8 @@ void report(benchmark::State& state, const TBitmap& picture, int64_t bytes) {
     state.counters["bytes/px"] = double(bytes) / pixels;
 }
 
-// Mode: the PNG's interlacing or the JPEG's progressive mode.
-void saveBench(benchmark::State& state, int width, int height, int type, bool mode) {
+void saveBench(benchmark::State& state, int width, int height, int type, TSettings settings) {
     const TBitmap& picture = capture(width, height);
-    const TSettings settings = benchSettings(mode, mode);
     int64_t bytes = 0;
     for (auto _ : state) {
         CountingStream out;
@@ -191,9 +189,18 @@ void registerAll() {
                 ->UseRealTime();
         };
         for (int type = 1; type <= SaveFileTypeCount; ++type)
-            add("save/" + size + typeName(type), saveBench, w, h, type, false);
-        add("save/" + size + "png24_adam7", saveBench, w, h, int(sftFullColorPng), true);
-        add("save/" + size + "jpeg_progressive", saveBench, w, h, int(sftJpeg), true);
+            add("save/" + size + typeName(type), saveBench, w, h, type, benchSettings());
+        add("save/" + size + "png24_adam7", saveBench, w, h, int(sftFullColorPng),
+            benchSettings(true));
+        add("save/" + size + "jpeg_progressive", saveBench, w, h, int(sftJpeg),
+            benchSettings(false, true));
+        // The two opt-in options: the smaller PNG file and the quality colour reduction.
+        TSettings small = benchSettings(), quality = benchSettings();
+        small.PngSmall = true;
+        quality.ReduceQuality = true;
+        add("save/" + size + "png24_small", saveBench, w, h, int(sftFullColorPng), small);
+        add("save/" + size + "png8_small", saveBench, w, h, int(sft256ColorPng), small);
+        add("save/" + size + "png8_quality", saveBench, w, h, int(sft256ColorPng), quality);
         add("parts/" + size + "convert_24", convertBench, w, h, int(dib24Bit));
         add("parts/" + size + "convert_8", convertBench, w, h, int(dib8Bit));
         add("parts/" + size + "png8_encode_alone", pngEncodeAloneBench, w, h, int(sft256ColorPng));

@@ -7,13 +7,13 @@
 
 #include <array>
 #include <cstring>
-#include <future>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "png/GmPNGWriteStream.h"
 #include "png/SFunc.h"
+#include "png/TkZLIBParallel.h"
 
 namespace glimmo {
 namespace {
@@ -84,12 +84,9 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
         }
     }
     // The three compress at the same time, on other cores where there are any.
-    auto sizeOf = [level](const std::vector<uint8_t>* sample) {
-        return deflatedSize(level, *sample);
-    };
-    auto unfiltered = std::async(std::launch::async, sizeOf, &samples[0]);
-    auto adaptive = std::async(std::launch::async, sizeOf, &samples[1]);
-    const uint64_t leastSum = sizeOf(&samples[2]);
+    auto unfiltered = StartJob([&] { return deflatedSize(level, samples[0]); });
+    auto adaptive = StartJob([&] { return deflatedSize(level, samples[1]); });
+    const uint64_t leastSum = deflatedSize(level, samples[2]);
     const uint64_t sizes[] = {unfiltered.get(), adaptive.get(), leastSum};
     // Unfiltered rows are cheaper to write: they win unless filtering clearly pays.
     const int32_t modes[] = {1, 0, LeastSumFilterMode};

@@ -100,7 +100,8 @@ void TParallelDeflate::submit(bool last) {
         const Filtered previous = before.valid() ? before.get() : nullptr;
         return compress(level, *mine, previous.get(), last);
     };
-    pending_.push_back(std::async(std::launch::async, std::move(job)));
+    // A job waits only for earlier bands, so even jobs run when asked for come out right.
+    pending_.push_back(StartJob(std::move(job)));
     lastFiltered_ = std::move(filtered);
 }
 

@@ -12,11 +12,23 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "png/TkZLIB.h"
 
 namespace glimmo {
+
+// Runs Job on a thread of its own; where no thread can be had, it runs when its result is
+// asked for, so the work is done either way.
+template <class Job>
+auto StartJob(Job job) {
+    try {
+        return std::async(std::launch::async, job);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(job));
+    }
+}
 
 class TParallelDeflate {
   public:
