@@ -1,35 +1,55 @@
 #include "dib/GmDIBColorHistogram.h"
 
+#include <bit>
+
 namespace glimmo {
 namespace {
-
-constexpr uint32_t EmptyKey = 0xFFFFFFFF;  // no 24-bit colour has it
 
 inline uint32_t hashOf(uint32_t key) {
     return key * 0x9E3779B1u;
 }
 
+// Calls Take(key, length) for each run of equal pixels from pixel number From on, row by
+// row; Take returns false to stop early. Gives the number of the first pixel not taken.
+template <class Take>
+int64_t forEachRun(const TDIBRecord& source, int64_t from, Take take) {
+    const int32_t width = source.Width();
+    const int64_t total = int64_t{width} * source.Height();
+    if (total <= 0) return 0;
+    for (auto y = static_cast<int32_t>(from / width); y < source.Height(); ++y) {
+        const uint8_t* row = source.Row(y);
+        int32_t x = int64_t{y} * width < from ? static_cast<int32_t>(from % width) : 0;
+        while (x < width) {
+            const uint32_t key = TColorHistogram::Packed(row + ptrdiff_t{3} * x);
+            int32_t end = x + 1;
+            while (end < width && TColorHistogram::Packed(row + ptrdiff_t{3} * end) == key) ++end;
+            if (!take(key, static_cast<uint32_t>(end - x))) return int64_t{y} * width + x;
+            x = end;
+        }
+    }
+    return total;
+}
+
 }  // namespace
 
 TColorHistogram::TColorHistogram(const TDIBRecord& source) {
-    if (countExact(source)) {
-        for (uint32_t slot = 0; slot < keys_.size(); ++slot) {
-            if (keys_[slot] == EmptyKey) continue;
-            const uint32_t key = keys_[slot];
-            entries_.push_back({double(key >> 16), double((key >> 8) & 255), double(key & 255),
-                                double(counts_[slot]), key, 0});
-        }
-        counts_ = {};
+    const int64_t counted = countExact(source);
+    if (counted < int64_t{source.Width()} * source.Height()) {
+        exact_ = false;
+        countCells(source, counted);
         return;
     }
-    exact_ = false;
-    keys_ = {}, counts_ = {};
-    countCells(source);
+    for (const Slot& slot : slots_) {
+        if (slot.key == EmptyKey) continue;
+        const uint32_t key = slot.key;
+        entries_.push_back({double(key >> 16), double((key >> 8) & 255), double(key & 255),
+                            double(slot.count), key, 0});
+    }
 }
 
 void TColorHistogram::TakeIndices() {
     if (exact_) {
-        slotIndex_.assign(keys_.size(), 0);
+        slotIndex_.assign(slots_.size(), 0);
         for (const TColorEntry& e : entries_)
             slotIndex_[findSlot(e.Key)] = static_cast<uint8_t>(e.Index);
     } else {
@@ -38,74 +58,68 @@ void TColorHistogram::TakeIndices() {
     }
 }
 
+// The table is indexed by the top bits of the hash, so that doubling it keeps the order of
+// its slots and the rehash walks memory forwards.
 uint32_t TColorHistogram::findSlot(uint32_t key) const {
-    uint32_t slot = hashOf(key) >> 8 & mask_;
-    while (keys_[slot] != key && keys_[slot] != EmptyKey) slot = (slot + 1) & mask_;
+    uint32_t slot = hashOf(key) >> shift_;
+    while (slots_[slot].key != key && slots_[slot].key != EmptyKey) slot = (slot + 1) & mask_;
     return slot;
 }
 
 void TColorHistogram::grow() {
-    std::vector<uint32_t> keys = std::move(keys_), counts = std::move(counts_);
-    mask_ = static_cast<uint32_t>(keys.size() * 2 - 1);
-    keys_.assign(keys.size() * 2, EmptyKey);
-    counts_.assign(keys.size() * 2, 0);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == EmptyKey) continue;
-        const uint32_t slot = findSlot(keys[i]);
-        keys_[slot] = keys[i];
-        counts_[slot] = counts[i];
-    }
+    const std::vector<Slot> slots = std::move(slots_);
+    slots_.assign(slots.size() * 2, Slot{});
+    mask_ = static_cast<uint32_t>(slots_.size() - 1);
+    --shift_;
+    for (const Slot& s : slots)
+        if (s.key != EmptyKey) slots_[findSlot(s.key)] = s;
 }
 
-bool TColorHistogram::countExact(const TDIBRecord& source) {
-    keys_.assign(4096, EmptyKey);
-    counts_.assign(4096, 0);
-    mask_ = 4095;
+int64_t TColorHistogram::countExact(const TDIBRecord& source) {
+    constexpr uint32_t size = 4096;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    shift_ = 32 - static_cast<uint32_t>(std::countr_zero(size));
     uint32_t used = 0;
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        const uint8_t* p = source.Row(y);
-        uint32_t last = EmptyKey, lastSlot = 0;
-        for (int32_t x = 0; x < source.Width(); ++x, p += 3) {
-            const uint32_t key = packed(p);
-            // Runs of one colour are the rule in screenshots.
-            if (key != last) {
-                lastSlot = findSlot(key);
-                if (keys_[lastSlot] == EmptyKey) {
-                    if (++used > MaxExactColors) return false;
-                    keys_[lastSlot] = key;
-                    if (size_t{used} * 2 > keys_.size()) {
-                        grow();
-                        lastSlot = findSlot(key);
-                    }
-                }
-                last = key;
+    return forEachRun(source, 0, [&](uint32_t key, uint32_t length) {
+        uint32_t slot = findSlot(key);
+        if (slots_[slot].key == EmptyKey) {
+            if (used == MaxExactColors) return false;
+            slots_[slot].key = key;
+            if (size_t{++used} * 2 > slots_.size()) {
+                grow();
+                slot = findSlot(key);
             }
-            ++counts_[lastSlot];
         }
-    }
-    return true;
+        slots_[slot].count += length;
+        return true;
+    });
 }
 
-void TColorHistogram::countCells(const TDIBRecord& source) {
+void TColorHistogram::countCells(const TDIBRecord& source, int64_t from) {
     struct Cell {
         uint64_t count = 0, red = 0, green = 0, blue = 0;
     };
     std::vector<Cell> cells(1u << 18);
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        const uint8_t* p = source.Row(y);
-        for (int32_t x = 0; x < source.Width(); ++x, p += 3) {
-            Cell& cell = cells[cellOf(p)];
-            ++cell.count;
-            cell.red += p[2];
-            cell.green += p[1];
-            cell.blue += p[0];
-        }
-    }
+    auto take = [&](uint32_t key, uint64_t length) {
+        Cell& cell = cells[cellOf(key)];
+        cell.count += length;
+        cell.red += length * (key >> 16);
+        cell.green += length * ((key >> 8) & 255);
+        cell.blue += length * (key & 255);
+        return true;
+    };
+    // The colours counted before the exact table filled up.
+    for (const Slot& slot : slots_)
+        if (slot.key != EmptyKey) take(slot.key, slot.count);
+    slots_ = {};
+    forEachRun(source, from, take);
     for (uint32_t number = 0; number < cells.size(); ++number) {
         const Cell& cell = cells[number];
         if (cell.count == 0) continue;
         const double n = double(cell.count);
-        entries_.push_back({cell.red / n, cell.green / n, cell.blue / n, n, number, 0});
+        entries_.push_back(
+            {double(cell.red) / n, double(cell.green) / n, double(cell.blue) / n, n, number, 0});
     }
 }
 

@@ -1,7 +1,7 @@
-// The colours of a 24-bit picture with their pixel counts. Pictures of up to 2^18 distinct
-// colours (every screenshot so far) are counted exactly; beyond that, colours are pooled
-// in cells of 6 bits per channel that keep the exact mean of their pixels, so the tables
-// stay small whatever the picture.
+// The colours of a 24-bit picture with their pixel counts. Pictures of up to 65536 distinct
+// colours (most screenshots) are counted exactly; beyond that, colours are pooled in cells
+// of 6 bits per channel that keep the exact mean of their pixels, so the tables stay small
+// whatever the picture.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct TColorEntry {
 
 class TColorHistogram {
   public:
-    static constexpr uint32_t MaxExactColors = 1u << 20;
+    static constexpr uint32_t MaxExactColors = 1u << 16;
 
     explicit TColorHistogram(const TDIBRecord& source);
 
@@ -32,24 +32,30 @@ class TColorHistogram {
     void TakeIndices();
     // The Index of the entry that holds the colour (blue, green, red bytes as in a row).
     uint8_t IndexOf(const uint8_t* bgr) const {
-        return exact_ ? slotIndex_[findSlot(packed(bgr))] : cellIndex_[cellOf(bgr)];
+        return exact_ ? slotIndex_[findSlot(Packed(bgr))] : cellIndex_[cellOf(Packed(bgr))];
+    }
+
+    static uint32_t Packed(const uint8_t* bgr) {
+        return (uint32_t{bgr[2]} << 16) | (uint32_t{bgr[1]} << 8) | bgr[0];
     }
 
   private:
-    static uint32_t packed(const uint8_t* bgr) {
-        return (uint32_t{bgr[2]} << 16) | (uint32_t{bgr[1]} << 8) | bgr[0];
-    }
-    static uint32_t cellOf(const uint8_t* bgr) {
-        return (uint32_t{bgr[2]} >> 2 << 12) | (uint32_t{bgr[1]} >> 2 << 6) | (bgr[0] >> 2);
+    static constexpr uint32_t EmptyKey = 0xFFFFFFFF;  // no 24-bit colour has it
+    struct Slot {
+        uint32_t key = EmptyKey, count = 0;
+    };
+
+    static uint32_t cellOf(uint32_t key) {
+        return (key >> 6 & 0x3F000) | (key >> 4 & 0xFC0) | (key >> 2 & 0x3F);
     }
     uint32_t findSlot(uint32_t key) const;
-    bool countExact(const TDIBRecord& source);
+    int64_t countExact(const TDIBRecord& source);
     void grow();
-    void countCells(const TDIBRecord& source);
+    void countCells(const TDIBRecord& source, int64_t from);
 
     bool exact_ = true;
-    uint32_t mask_ = 0;
-    std::vector<uint32_t> keys_, counts_;
+    uint32_t mask_ = 0, shift_ = 0;
+    std::vector<Slot> slots_;
     std::vector<uint8_t> slotIndex_, cellIndex_;
     std::vector<TColorEntry> entries_;
 };

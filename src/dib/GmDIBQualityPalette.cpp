@@ -1,6 +1,7 @@
 #include "dib/GmDIBQualityPalette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -138,33 +139,6 @@ void offer(std::vector<TColorEntry>& entries, const std::vector<TPaletteColor>& 
     }
 }
 
-// Pictures with very many colours are searched on pools of 6 bits per channel, each holding
-// the exact mean of its colours and its pool number as Key.
-constexpr size_t PoolAbove = 65536;
-
-uint32_t poolOf(const TColorEntry& e) {
-    auto level = [](double v) { return static_cast<uint32_t>(toByte(v)) >> 2; };
-    return level(e.Red) << 12 | level(e.Green) << 6 | level(e.Blue);
-}
-
-std::vector<TColorEntry> pooled(const std::vector<TColorEntry>& entries) {
-    std::vector<int32_t> number(1u << 18, -1);
-    std::vector<TColorEntry> pools;
-    for (const TColorEntry& e : entries) {
-        const uint32_t key = poolOf(e);
-        int32_t& n = number[key];
-        if (n < 0) {
-            n = static_cast<int32_t>(pools.size());
-            pools.emplace_back().Key = key;
-        }
-        TColorEntry& p = pools[static_cast<size_t>(n)];
-        p.Red += e.Weight * e.Red, p.Green += e.Weight * e.Green, p.Blue += e.Weight * e.Blue;
-        p.Weight += e.Weight;
-    }
-    for (TColorEntry& p : pools) p.Red /= p.Weight, p.Green /= p.Weight, p.Blue /= p.Weight;
-    return pools;
-}
-
 // Boxes, then nearest-colour averaging, on Work.
 std::vector<TPaletteColor> searchPalette(std::vector<TColorEntry>& work, int colors,
                                          const std::function<void()>& step) {
@@ -175,51 +149,54 @@ std::vector<TPaletteColor> searchPalette(std::vector<TColorEntry>& work, int col
         for (size_t k = boxes[i].begin; k < boxes[i].end; ++k)
             work[k].Index = static_cast<int32_t>(i);
     }
-    for (int pass = 0; pass < 6; ++pass) refine(work, palette);
+    for (int pass = 0; pass < 10; ++pass) refine(work, palette);
     return palette;
 }
 
 }  // namespace
 
-TNearestColor::TNearestColor(const std::vector<TPaletteColor>& palette) {
-    index_.resize(palette.size());
-    std::iota(index_.begin(), index_.end(), 0);
-    std::sort(index_.begin(), index_.end(),
-              [&](int a, int b) { return palette[size_t(a)].Green < palette[size_t(b)].Green; });
-    position_.resize(palette.size());
-    for (size_t k = 0; k < index_.size(); ++k) {
-        sorted_.push_back(palette[size_t(index_[k])]);
-        position_[size_t(index_[k])] = k;
-    }
-    alone_.assign(palette.size(), 1e300);
-    for (size_t i = 0; i < palette.size(); ++i)
-        for (size_t k = 0; k < palette.size(); ++k)
+TNearestColor::TNearestColor(const std::vector<TPaletteColor>& palette) : palette_(palette) {
+    // Enough neighbours that the search rarely runs past them.
+    constexpr size_t kept = 32;
+    const size_t n = palette.size();
+    width_ = std::min(n > 0 ? n - 1 : 0, kept);
+    near_.resize(n * width_);
+    std::vector<Neighbour> others;
+    auto closer = [](const Neighbour& a, const Neighbour& b) { return a.distance < b.distance; };
+    for (size_t i = 0; i < n; ++i) {
+        others.clear();
+        for (size_t k = 0; k < n; ++k)
             if (k != i)
-                alone_[i] = std::min(
-                    alone_[i],
-                    distance(palette[i], palette[k].Red, palette[k].Green, palette[k].Blue) / 4);
+                others.push_back(
+                    {distance(palette[i], palette[k].Red, palette[k].Green, palette[k].Blue),
+                     static_cast<int>(k)});
+        const auto last = others.begin() + static_cast<std::ptrdiff_t>(width_);
+        std::nth_element(others.begin(), last, others.end(), closer);
+        std::sort(others.begin(), last, closer);
+        std::copy(others.begin(), last, near_.begin() + static_cast<std::ptrdiff_t>(i * width_));
+    }
 }
 
 int TNearestColor::Find(double red, double green, double blue, int guess) const {
+    const double first = distance(palette_[size_t(guess)], red, green, blue);
     int best = guess;
-    double bestDistance = distance(sorted_[position_[size_t(guess)]], red, green, blue);
-    // Within half the distance to its closest neighbour, the guess is the nearest colour.
-    if (bestDistance <= alone_[size_t(guess)]) return guess;
-    const auto start =
-        std::lower_bound(sorted_.begin(), sorted_.end(), green,
-                         [](const TPaletteColor& c, double g) { return c.Green < g; }) -
-        sorted_.begin();
-    for (auto i = start; i < static_cast<std::ptrdiff_t>(sorted_.size()); ++i) {
-        const double dg = sorted_[size_t(i)].Green - green;
-        if (dg * dg >= bestDistance) break;
-        const double d = distance(sorted_[size_t(i)], red, green, blue);
-        if (d < bestDistance) bestDistance = d, best = index_[size_t(i)];
+    double bestDistance = first;
+    // A colour nearer than the best lies within sqrt(first) + sqrt(best) of the guess.
+    double reach = 4 * first;
+    const Neighbour* neighbours = near_.data() + size_t(guess) * width_;
+    for (size_t k = 0; k < width_; ++k) {
+        if (neighbours[k].distance >= reach) return best;
+        const double d = distance(palette_[size_t(neighbours[k].index)], red, green, blue);
+        if (d < bestDistance) {
+            bestDistance = d, best = neighbours[k].index;
+            const double r = std::sqrt(first) + std::sqrt(d);
+            reach = r * r;
+        }
     }
-    for (auto i = start - 1; i >= 0; --i) {
-        const double dg = sorted_[size_t(i)].Green - green;
-        if (dg * dg >= bestDistance) break;
-        const double d = distance(sorted_[size_t(i)], red, green, blue);
-        if (d < bestDistance) bestDistance = d, best = index_[size_t(i)];
+    if (width_ + 1 >= palette_.size()) return best;
+    for (size_t k = 0; k < palette_.size(); ++k) {
+        const double d = distance(palette_[k], red, green, blue);
+        if (d < bestDistance) bestDistance = d, best = static_cast<int>(k);
     }
     return best;
 }
@@ -240,17 +217,7 @@ std::vector<TRGBQuad> ChooseQualityPalette(std::vector<TColorEntry>& entries, in
         }
         settle(entries, palette);
     } else {
-        if (entries.size() > PoolAbove) {
-            std::vector<TColorEntry> pools = pooled(entries);
-            palette = searchPalette(pools, colors, counted);
-            // The search reordered the pools; their keys lead back to their colours, each
-            // entry's first guess.
-            std::vector<int32_t> poolIndex(1u << 18, 0);
-            for (const TColorEntry& p : pools) poolIndex[p.Key] = p.Index;
-            for (TColorEntry& e : entries) e.Index = poolIndex[poolOf(e)];
-        } else {
-            palette = searchPalette(entries, colors, counted);
-        }
+        palette = searchPalette(entries, colors, counted);
         settle(entries, palette);
         // The new colours may draw entries from others; a few rounds settle it.
         for (int round = 0; round < 3; ++round) {
@@ -264,6 +231,34 @@ std::vector<TRGBQuad> ChooseQualityPalette(std::vector<TColorEntry>& entries, in
     for (const TPaletteColor& c : palette)
         quads.push_back({toByte(c.Blue), toByte(c.Green), toByte(c.Red), 0});
     return quads;
+}
+
+void DropUnusedColors(TDIBRecord& record) {
+    const int bits = record.Header.biBitCount;
+    std::array<bool, 256> used{};
+    for (int32_t y = 0; y < record.Height(); ++y)
+        for (int32_t x = 0; x < record.Width(); ++x)
+            used[PixelIndex(record.Row(y), x, bits)] = true;
+    std::array<uint8_t, 256> moved{};
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < record.Header.biClrUsed; ++i) {
+        if (!used[i]) continue;
+        record.Colors[kept] = record.Colors[i];
+        moved[i] = static_cast<uint8_t>(kept++);
+    }
+    if (kept == record.Header.biClrUsed) return;
+    for (uint32_t i = kept; i < record.Header.biClrUsed; ++i) record.Colors[i] = {};
+    record.Header.biClrUsed = kept;
+    for (int32_t y = 0; y < record.Height(); ++y) {
+        uint8_t* row = record.Row(y);
+        for (int32_t x = 0; x < record.Width(); ++x) {
+            const uint8_t index = moved[PixelIndex(row, x, bits)];
+            if (bits == 8)
+                row[x] = index;
+            else
+                SetNibble(row, x, index);
+        }
+    }
 }
 
 }  // namespace glimmo

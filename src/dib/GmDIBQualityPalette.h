@@ -15,8 +15,9 @@ struct TPaletteColor {
     double Red = 0, Green = 0, Blue = 0;
 };
 
-// Nearest palette colour by squared RGB distance: the palette is sorted on green and
-// searched outwards from the query's green until no closer colour can follow.
+// Nearest palette colour by squared RGB distance, searched from a first guess: each colour
+// keeps its closest others in order of distance, and a colour nearer to the query than the
+// guess can be no farther from the guess than twice the query's distance to it.
 class TNearestColor {
   public:
     explicit TNearestColor(const std::vector<TPaletteColor>& palette);
@@ -24,10 +25,13 @@ class TNearestColor {
     int Find(double red, double green, double blue, int guess) const;
 
   private:
-    std::vector<TPaletteColor> sorted_;
-    std::vector<int> index_;        // palette index of each sorted colour
-    std::vector<size_t> position_;  // sorted position of each palette index
-    std::vector<double> alone_;     // a quarter of the squared distance to the closest other
+    struct Neighbour {
+        double distance = 0;  // squared
+        int index = 0;
+    };
+    std::vector<TPaletteColor> palette_;
+    size_t width_ = 0;             // neighbours kept for each colour
+    std::vector<Neighbour> near_;  // Width of them for each colour, nearest first
 };
 
 // Chooses up to Colors entries for the histogram's entries and stores each entry's palette
@@ -35,5 +39,9 @@ class TNearestColor {
 // colours, each a colour of 8-bit channels.
 std::vector<TRGBQuad> ChooseQualityPalette(std::vector<TColorEntry>& entries, int colors,
                                            const std::function<void()>& step);
+
+// Removes the colour-table entries that no pixel of Record (4 or 8 bits) uses, keeping the
+// order of the others and the colour of every pixel.
+void DropUnusedColors(TDIBRecord& record);
 
 }  // namespace glimmo

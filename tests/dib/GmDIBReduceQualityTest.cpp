@@ -6,6 +6,7 @@
 #include <set>
 
 #include "DIBFixtures.h"
+#include "dib/GmDIBQualityPalette.h"
 
 namespace glimmo::test {
 namespace {
@@ -101,6 +102,51 @@ TEST(GmDIBReduceQuality, GradientAndTextLoseLessThanTheCellHistogram) {
         reduce(quality, 63, 40, format, rmQuality, pixel, &source);
         reduce(low, 63, 40, format, rmLow, pixel);
         EXPECT_GT(psnr(source, quality, 63, 40), psnr(source, low, 63, 40) + 1) << format;
+    }
+}
+
+TEST(GmDIBReduceQuality, ColoursBeyondTheExactTableAreCountedOnceInCells) {
+    // The exact count fills up near row 110: the rest of that row and the rows below go to
+    // the cells, and the last 40 rows repeat colours that the exact table had counted.
+    TGmDIB dib;
+    FillTrueColor(dib, 601, 160, [](int x, int y) { return hashed(x, y % 120); });
+    const TDIBRecord& record = dib.InternalDIB().Record;
+    const TColorHistogram histogram(record);
+    ASSERT_FALSE(histogram.Exact());
+    double weight = 0, red = 0, expected = 0;
+    for (const TColorEntry& e : histogram.Entries()) weight += e.Weight, red += e.Weight * e.Red;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 601; ++x) expected += ColorAt(dib, x, y).r;
+    EXPECT_EQ(weight, 601.0 * 160);
+    EXPECT_NEAR(red, expected, 1e-6 * expected);
+}
+
+TEST(GmDIBReduceQuality, UnusedEntriesAreDroppedAndPixelsKeepTheirColours) {
+    for (int bits : {8, 4}) {
+        TGmDIB dib;
+        dib.SetBitCount(bits);
+        dib.SetWidth(5);
+        dib.SetHeight(3);
+        dib.UniqueDIB();
+        TDIBRecord& record = dib.InternalDIB().Record;
+        record.Header.biClrUsed = 6;
+        for (int i = 0; i < 6; ++i)
+            record.Colors[i] = {static_cast<uint8_t>(40 * i), static_cast<uint8_t>(i), 7, 0};
+        const uint8_t uses[] = {1, 4, 5};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                if (bits == 8)
+                    record.Row(y)[x] = uses[(x + y) % 3];
+                else
+                    SetNibble(record.Row(y), x, uses[(x + y) % 3]);
+            }
+        std::vector<Rgb> before;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) before.push_back(ColorAt(dib, x, y));
+        DropUnusedColors(record);
+        EXPECT_EQ(record.Header.biClrUsed, 3u) << bits;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(ColorAt(dib, x, y), before[size_t(y * 5 + x)]);
     }
 }
 
