@@ -2,7 +2,7 @@
 // and 3840x2160 screenshot-like pictures, with memcpy of the same bytes as the physical
 // baseline and libimagequant (fastest, no dithering) as the reference colour reducer.
 // Run it with OMP_NUM_THREADS=1 so that libimagequant works on one core like the rest.
-// "bench_dib --peak base|24to8" builds the 3840x2160 picture (and converts it) once, for
+// "bench_dib --peak base|24to8|quality" builds the 3840x2160 picture (and converts it) once, for
 // measuring peak memory with /usr/bin/time -v.
 #include <benchmark/benchmark.h>
 #include <libimagequant.h>
@@ -241,12 +241,14 @@ void registerAll() {
     add("bmp_read_memory", BM_BmpRead);
 }
 
-// One 3840x2160 capture taken into a DIB, and with "24to8" reduced to 256 colours.
+// One 3840x2160 capture taken into a DIB, and with "24to8" reduced to 256 colours (with
+// "quality" by the quality mode).
 int peak(const std::string& mode) {
     TBitmap capture = MakeScreenshot(3840, 2160);
     TGmDIB dib;
     dib.Assign(&capture);
-    if (mode == "24to8") dib.SetPixelFormat(dib8Bit);
+    if (mode == "quality") dib.ReductionMode = rmQuality;
+    if (mode == "24to8" || mode == "quality") dib.SetPixelFormat(dib8Bit);
     return dib.Width() == 3840 ? 0 : 1;
 }
 

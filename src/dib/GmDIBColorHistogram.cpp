@@ -1,5 +1,6 @@
 #include "dib/GmDIBColorHistogram.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace glimmo {
@@ -39,6 +40,8 @@ TColorHistogram::TColorHistogram(const TDIBRecord& source) {
         countCells(source, counted);
         return;
     }
+    entries_.reserve(static_cast<size_t>(std::count_if(
+        slots_.begin(), slots_.end(), [](const Slot& s) { return s.key != EmptyKey; })));
     for (const Slot& slot : slots_) {
         if (slot.key == EmptyKey) continue;
         const uint32_t key = slot.key;
@@ -97,16 +100,18 @@ int64_t TColorHistogram::countExact(const TDIBRecord& source) {
 }
 
 void TColorHistogram::countCells(const TDIBRecord& source, int64_t from) {
+    // Sums of the two low bits of each channel: with the cell's own high bits they give
+    // the exact mean, and they fit 32 bits for any picture the library takes.
     struct Cell {
-        uint64_t count = 0, red = 0, green = 0, blue = 0;
+        uint32_t count = 0, red = 0, green = 0, blue = 0;
     };
     std::vector<Cell> cells(1u << 18);
-    auto take = [&](uint32_t key, uint64_t length) {
+    auto take = [&](uint32_t key, uint32_t length) {
         Cell& cell = cells[cellOf(key)];
         cell.count += length;
-        cell.red += length * (key >> 16);
-        cell.green += length * ((key >> 8) & 255);
-        cell.blue += length * (key & 255);
+        cell.red += length * ((key >> 16) & 3);
+        cell.green += length * ((key >> 8) & 3);
+        cell.blue += length * (key & 3);
         return true;
     };
     // The colours counted before the exact table filled up.
@@ -114,12 +119,15 @@ void TColorHistogram::countCells(const TDIBRecord& source, int64_t from) {
         if (slot.key != EmptyKey) take(slot.key, slot.count);
     slots_ = {};
     forEachRun(source, from, take);
+    entries_.reserve(static_cast<size_t>(
+        std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.count > 0; })));
     for (uint32_t number = 0; number < cells.size(); ++number) {
         const Cell& cell = cells[number];
         if (cell.count == 0) continue;
-        const double n = double(cell.count);
-        entries_.push_back(
-            {double(cell.red) / n, double(cell.green) / n, double(cell.blue) / n, n, number, 0});
+        const double n = cell.count;
+        entries_.push_back({(number >> 12) * 4 + cell.red / n,
+                            (number >> 6 & 63) * 4 + cell.green / n,
+                            (number & 63) * 4 + cell.blue / n, n, number, 0});
     }
 }
 
