@@ -148,6 +148,11 @@ int FileTypeForName(const std::string& fileName) {
     return 0;
 }
 
+TCommandLine CheckWindowArguments(const std::vector<std::string>& remaining) {
+    if (remaining.empty()) return {};
+    return invalid("unknown option \"" + remaining.front() + "\"; see glimmo --help");
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (std::none_of(arguments.begin(), arguments.end(),
                      [](const std::string& argument) { return findOption(argument) != nullptr; }))
@@ -157,7 +162,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const OptionSpec* option = findOption(argument);
-        if (!option) return invalid("unknown option \"" + arguments[i] + "\"; see glimmo --help");
+        if (!option) return CheckWindowArguments({arguments[i]});
         const size_t equals = argument.find('=');
         std::string_view value;
         if (equals != std::string_view::npos) {

@@ -34,6 +34,11 @@ struct TCommandLine {
 // ours.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The windowed program's line once Qt has taken its own options from it: the window takes
+// no arguments, so anything left (a mistyped option, a stray word) is an Invalid line
+// rather than silently ignored; nothing left is a Window line.
+TCommandLine CheckWindowArguments(const std::vector<std::string>& remaining);
+
 // The file type a name asks for by its extension: .bmp 4, .jpg/.jpeg 5, .png 7; 0 else.
 int FileTypeForName(const std::string& fileName);
 

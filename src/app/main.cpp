@@ -24,10 +24,16 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         glimmo::TApplication application(argc, argv);
-        glimmo::SetUpApplication(application);
-        glimmo::TfrmMain frame;
-        frame.show();
-        result = application.exec();
+        // Qt has taken its own options from the line; the window takes no others.
+        const glimmo::TCommandLine left = glimmo::CheckWindowArguments({argv + 1, argv + argc});
+        if (left.Mode == glimmo::TCommandMode::Invalid) {
+            result = glimmo::RunCommandLine(left, argc, argv);
+        } else {
+            glimmo::SetUpApplication(application);
+            glimmo::TfrmMain frame;
+            frame.show();
+            result = application.exec();
+        }
     }
     glimmo::UnregisterGmDIB();
     return result;

@@ -60,6 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Outside the screen is for the run to find out: the parser knows no screen.
         LineCase{{"--region", "-5,99999,10,10", "-o", "a.png"}, M::Capture, ""}));
 
+TEST(WindowArguments, WhatQtLeavesIsAnError) {
+    EXPECT_EQ(CheckWindowArguments({}).Mode, TCommandMode::Window);
+    for (const std::vector<std::string>& left :
+         {std::vector<std::string>{"--ful"}, {"shot.png", "--full"}}) {
+        const TCommandLine line = CheckWindowArguments(left);
+        EXPECT_EQ(line.Mode, TCommandMode::Invalid);
+        EXPECT_NE(line.Error.find("unknown option \"" + left.front() + "\""), std::string::npos)
+            << line.Error;
+    }
+}
+
 TEST(ParseLine, KeepsEveryValue) {
     const TCommandLine line = ParseCommandLine(
         {"--region=10,20,101,51", "--delay", "500", "--cursor", "-o", "r.PNG", "--type", "6"});

@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"--full", "--type", "7", "-o", "."}, 3, "\".\""},
         FailureCase{{"--region", "1900,10,101,51", "-o", "r.png"}, 2, "within the screen"},
         FailureCase{{"--full", "--copy", "8", "-o", "a.png"}, 2, "together"},
+        // A mistyped option is not the windowed program's either: no window opens.
+        FailureCase{{"--ful"}, 2, "unknown option \"--ful\""},
         FailureCase{{"--full", "-o", "a.png"}, 3, "X display", true}));
 
 }  // namespace
