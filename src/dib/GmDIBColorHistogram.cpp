@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "toolkit/Limits.h"
+
 namespace glimmo {
 namespace {
 
@@ -102,6 +104,7 @@ int64_t TColorHistogram::countExact(const TDIBRecord& source) {
 void TColorHistogram::countCells(const TDIBRecord& source, int64_t from) {
     // Sums of the two low bits of each channel: with the cell's own high bits they give
     // the exact mean, and they fit 32 bits for any picture the library takes.
+    static_assert(3 * PictureLimits.maxPixels < (uint64_t{1} << 32));
     struct Cell {
         uint32_t count = 0, red = 0, green = 0, blue = 0;
     };

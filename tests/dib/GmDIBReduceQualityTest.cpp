@@ -113,12 +113,46 @@ TEST(GmDIBReduceQuality, ColoursBeyondTheExactTableAreCountedOnceInCells) {
     const TDIBRecord& record = dib.InternalDIB().Record;
     const TColorHistogram histogram(record);
     ASSERT_FALSE(histogram.Exact());
-    double weight = 0, red = 0, expected = 0;
-    for (const TColorEntry& e : histogram.Entries()) weight += e.Weight, red += e.Weight * e.Red;
+    double weight = 0, sums[3] = {}, expected[3] = {};
+    for (const TColorEntry& e : histogram.Entries()) {
+        weight += e.Weight;
+        sums[0] += e.Weight * e.Red, sums[1] += e.Weight * e.Green, sums[2] += e.Weight * e.Blue;
+    }
     for (int y = 0; y < 160; ++y)
-        for (int x = 0; x < 601; ++x) expected += ColorAt(dib, x, y).r;
+        for (int x = 0; x < 601; ++x) {
+            const Rgb c = ColorAt(dib, x, y);
+            expected[0] += c.r, expected[1] += c.g, expected[2] += c.b;
+        }
     EXPECT_EQ(weight, 601.0 * 160);
-    EXPECT_NEAR(red, expected, 1e-6 * expected);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(sums[channel], expected[channel], 1e-6 * expected[channel]) << channel;
+}
+
+TEST(GmDIBReduceQuality, NearestColourSearchMatchesTheFullSearch) {
+    // Most colours in one tight cluster, so that a far guess's 32 closest neighbours do
+    // not reach the answer and the search must go on past them.
+    std::vector<TPaletteColor> palette;
+    for (int i = 0; i < 60; ++i) {
+        const int red = i % 4, green = (i / 4) % 4, blue = i / 16;
+        palette.push_back({100.0 + red, 100.0 + green, 100.0 + blue});
+    }
+    for (int i = 0; i < 20; ++i)
+        palette.push_back(
+            {double(hashed(i, 7).r), double(hashed(i, 9).g), double(hashed(i, 11).b)});
+    const TNearestColor nearest(palette);
+    auto squared = [&](int index, const Rgb& c) {
+        const TPaletteColor& p = palette[size_t(index)];
+        return (p.Red - c.r) * (p.Red - c.r) + (p.Green - c.g) * (p.Green - c.g) +
+               (p.Blue - c.b) * (p.Blue - c.b);
+    };
+    for (int query = 0; query < 3000; ++query) {
+        const Rgb c = query % 2 ? hashed(query, 1) : Rgb{uint8_t(98 + query % 9), 103, 101};
+        const int guess = query % int(palette.size());
+        const int found = nearest.Find(c.r, c.g, c.b, guess);
+        double best = squared(0, c);
+        for (int i = 1; i < int(palette.size()); ++i) best = std::min(best, squared(i, c));
+        ASSERT_EQ(squared(found, c), best) << "query " << query << " guess " << guess;
+    }
 }
 
 TEST(GmDIBReduceQuality, UnusedEntriesAreDroppedAndPixelsKeepTheirColours) {
