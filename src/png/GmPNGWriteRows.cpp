@@ -175,7 +175,8 @@ void TGmPNGWriteStream::writeImageData() {
         DeflateEnd(deflate_);
         throw;
     }
-    DeflateFinish(deflate_);
+    // A cancelled save writes nothing more, so the bands still queued are not compressed.
+    if (!Stopped()) DeflateFinish(deflate_);
     DeflateEnd(deflate_);
 }
 

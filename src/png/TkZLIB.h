@@ -77,7 +77,8 @@ int32_t RowScore(DeflateState& state, const uint8_t* row);
 void DeflateStartPass(DeflateState& state, int32_t rowLength);
 // Filters and compresses the current row. With several jobs it is only queued: the rows
 // are then filtered on the other cores as the state's filter fields were when each row
-// came, and DeflateData is refused.
+// came, DeflateData is refused, and a failure of an earlier band comes out of a later
+// DeflateRow or DeflateFinish as an exception.
 int32_t DeflateRow(DeflateState& state);
 int32_t DeflateData(DeflateState& state, const uint8_t* data, int32_t count);
 int32_t DeflateFinish(DeflateState& state);

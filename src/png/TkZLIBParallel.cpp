@@ -42,7 +42,11 @@ TParallelDeflate::TParallelDeflate(int level, int jobs, Sink sink, size_t bandSi
       sink_(std::move(sink)),
       bandSize_(std::max(bandSize, WindowSize)) {}
 
-TParallelDeflate::~TParallelDeflate() = default;  // the futures wait for their bands
+TParallelDeflate::~TParallelDeflate() {
+    // Oldest first: a band that never got a thread runs, or breaks its promise, before a
+    // later band waiting for its filtered bytes is waited for.
+    while (!pending_.empty()) pending_.pop_front();
+}
 
 int TParallelDeflate::AvailableJobs() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -106,8 +110,10 @@ void TParallelDeflate::submit(bool last) {
 }
 
 void TParallelDeflate::writeOldest() {
-    const Compressed block = pending_.front().get();
+    // Off the queue first, so that a band whose job failed is not asked twice.
+    std::future<Compressed> oldest = std::move(pending_.front());
     pending_.pop_front();
+    const Compressed block = oldest.get();
     if (!headerWritten_) {
         uint8_t header[2];
         zlibHeader(level_, header);
