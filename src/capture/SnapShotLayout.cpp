@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "capture/SnapShot.h"
-#include "controls/SpinNvalEdit.h"
+#include "controls/WholeNumberField.h"
 
 namespace glimmo {
 
@@ -23,18 +23,8 @@ struct TFieldSettings {
 };
 
 TSpinNvalEdit* field(QWidget* parent, QRect place, TFieldSettings settings) {
-    auto* result = new TSpinNvalEdit(parent);
-    result->setGeometry(place);
-    result->Configure([&](NValEntry& entry) {
-        entry.SetMaxDigits(settings.maxDigits);
-        entry.SetFixDecimal(0);
-        entry.SetPrmtNegative(false);
-        entry.SetDelAllClear(true);
-        entry.SetZeroDisplay(true);
-        entry.SetEnterNext(true);
-        entry.SetArrowNext(true);
-    });
-    result->SetIncrement(settings.increment);
+    auto* result = MakeWholeNumberField(parent, place, settings.maxDigits, settings.increment,
+                                        TEnterKey::NextField);
     result->SetValue(settings.value);
     return result;
 }

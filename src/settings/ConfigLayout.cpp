@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "controls/CLCBox.h"
-#include "controls/SpinNvalEdit.h"
+#include "controls/WholeNumberField.h"
 #include "settings/Config.h"
 
 namespace glimmo {
@@ -30,18 +30,10 @@ struct TNumberField {
     long double increment, min, max;
 };
 
+// Enter in a field reaches the dialog's default button, OK.
 TSpinNvalEdit* numberField(QWidget* parent, QRect place, TNumberField field) {
-    auto* result = new TSpinNvalEdit(parent);
-    result->setGeometry(place);
-    result->Configure([&](NValEntry& entry) {
-        entry.SetMaxDigits(field.maxDigits);
-        entry.SetFixDecimal(0);
-        entry.SetPrmtNegative(false);
-        entry.SetDelAllClear(true);
-        entry.SetZeroDisplay(true);
-        entry.SetArrowNext(true);
-    });
-    result->SetIncrement(field.increment);
+    auto* result = MakeWholeNumberField(parent, place, field.maxDigits, field.increment,
+                                        TEnterKey::DefaultButton);
     result->SetMin(field.min);
     result->SetMax(field.max);
     return result;
