@@ -90,7 +90,12 @@ int64_t THandleStream::Write(const void* buffer, int64_t count) {
         const ssize_t n = ::write(fd_, static_cast<const uint8_t*>(buffer) + done,
                                   static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        // The system's reason (no room, file too large) is what the user needs to hear.
+        if (n < 0) {
+            const int error = errno;
+            throw EWriteError("Cannot write file \"" + fileName_ + "\". " + std::strerror(error));
+        }
+        if (n == 0) break;
         done += n;
     }
     return done;

@@ -28,7 +28,8 @@ class TStream {
     int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
 
-    // Exactly Count bytes or EReadError "Stream read error" / EWriteError "Stream write error".
+    // Exactly Count bytes, or the stream's own error, or EReadError "Stream read error" /
+    // EWriteError "Stream write error" when fewer moved.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
     // Copies Count bytes from Source (all of it from its start when Count is 0).
@@ -41,7 +42,8 @@ inline constexpr uint16_t fmOpenRead = 0x0000;
 inline constexpr uint16_t fmOpenWrite = 0x0001;
 inline constexpr uint16_t fmOpenReadWrite = 0x0002;
 
-// A stream over an open POSIX file; FileName names it in error messages.
+// A stream over an open POSIX file; FileName names it in error messages. Write raises
+// EWriteError "Cannot write file "<name>". <reason>" when the system refuses the bytes.
 class THandleStream : public TStream {
   public:
     int64_t Read(void* buffer, int64_t count) override;

@@ -1,8 +1,11 @@
 // Files written whole or not at all: the user's existing file survives every failure, and
 // no temporary file is left behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +51,31 @@ class TFailingGraphic : public TGraphic {
         throw EWriteError("Write Image: Write Error");
     }
     const char* ClassName() const override { return "TFailingGraphic"; }
+};
+
+// A small file size limit for the process, with the signal that would kill it ignored:
+// a write past the limit then fails with EFBIG, as one fails on a full disk.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
+        rlimit limit = old_;
+        limit.rlim_cur = std::min(bytes, old_.rlim_max);
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
 };
 
 // Every test runs with the system's unnamed temporary files and with named ones.
@@ -120,6 +148,26 @@ TEST_P(SafeFileStreamTest, FailedWritesLeaveTheOldFileAndNoTemporary) {
     EXPECT_THROW(graphic.SaveToFile(path), EWriteError);
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"keep.bmp"});
+}
+
+TEST_P(SafeFileStreamTest, RefusedWriteNamesFileAndReasonAndKeepsTheOldFile) {
+    const fs::path path = folder_ / "shot.png";
+    writeFile(path, "old picture");
+    const std::vector<char> bytes(64 * 1024, 'x');
+    std::string message;
+    try {
+        const TFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        TSafeFileStream stream(path);
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream.Commit();
+        ADD_FAILURE() << "wrote past the file size limit";
+    } catch (const EWriteError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Cannot write file \"" + path.string() + "\". File too large");
+    EXPECT_EQ(readFile(path), "old picture");
+    EXPECT_EQ(entries(), std::vector<std::string>{"shot.png"});
 }
 
 TEST_P(SafeFileStreamTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
