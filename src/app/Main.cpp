@@ -146,6 +146,21 @@ TfrmDisp* TfrmMain::ActiveDisp() const {
     return windows.isEmpty() ? nullptr : windows.front();
 }
 
+namespace {
+
+bool holdsPicture(const TfrmDisp* disp) {
+    return disp != nullptr && disp->Tag() != 0 && !disp->imgDisp->Picture().Empty();
+}
+
+}  // namespace
+
+TfrmDisp* TfrmMain::CaptureToUse() const {
+    TfrmDisp* disp = ActiveDisp();
+    if (disp == nullptr || disp->Tag() == 0) return nullptr;
+    if (!holdsPicture(disp)) throw Exception("This window holds no picture: nothing was captured");
+    return disp;
+}
+
 void TfrmMain::subWindowActivated(QMdiSubWindow* window) {
     scheduleUpdate();
     // While the frame is inactive or coming back, Qt re-activates its children one after
@@ -225,10 +240,9 @@ void TfrmMain::scheduleUpdate() {
 }
 
 void TfrmMain::UpdateActions() {
-    const TfrmDisp* active = ActiveDisp();
-    const bool holdsCapture = active != nullptr && active->Tag() != 0;
+    const bool enabled = holdsPicture(ActiveDisp());
     for (TAction* action : {actSaveAs, actSaveClip1, actSaveClip2, actSaveClip3, actSaveClip4})
-        action->setEnabled(holdsCapture);
+        action->setEnabled(enabled);
 }
 
 void TfrmMain::actNewWindowExecute(TAction*) {

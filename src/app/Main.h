@@ -33,8 +33,12 @@ class TfrmMain : public QMainWindow {
     QList<TfrmDisp*> DispWindows() const;
     TfrmDisp* ActiveDisp() const;
     void ActivateDisp(TfrmDisp* disp);
+    // The active window when it holds a capture, for save-as and the copies; null when it
+    // holds none. A capture that found no window to grab is an empty picture, which
+    // cannot be saved or copied: Exception then.
+    TfrmDisp* CaptureToUse() const;
 
-    // Enables save-as and the copies exactly for an active window holding a capture.
+    // Enables save-as and the copies exactly for an active window holding a picture.
     void UpdateActions();
     // The window list after the four arrangement commands, rebuilt on each opening.
     void BuildWindowMenu();

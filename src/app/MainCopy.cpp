@@ -1,20 +1,13 @@
 // The four copy commands of the frame: they hand the active image window's capture to its
-// clipboard copy at the depth the command carries in its Tag, and report a failure in the
-// error box.
+// clipboard copy at the depth the command carries in its Tag. A failure reaches the error
+// box as for every command.
 #include "app/Main.h"
-#include "controls/MessageDlg.h"
 #include "document/Disp.h"
 
 namespace glimmo {
 
 void TfrmMain::actSaveClipBoardExecute(TAction* sender) {
-    TfrmDisp* disp = ActiveDisp();
-    if (disp == nullptr || disp->Tag() == 0) return;
-    try {
-        disp->CopyToClipboard(sender->Tag());
-    } catch (const std::exception& error) {
-        ShowErrorMessage(this, QString::fromUtf8(error.what()));
-    }
+    if (TfrmDisp* disp = CaptureToUse()) disp->CopyToClipboard(sender->Tag());
 }
 
 }  // namespace glimmo

@@ -56,7 +56,10 @@ void TfrmDisp::AssignCapture(TBitmap bitmap) {
     const int width = bitmap.Width(), height = bitmap.Height();
     imgDisp->SetPicture(std::move(bitmap));
     setRanges(width + 1, height + 1);
-    SetTag(1);
+    // Told even when the flag was already 1: what the frame offers depends on the picture
+    // too (an empty one can be neither saved nor copied).
+    imgDisp->SetTag(1);
+    emit TagChanged();
 }
 
 void TfrmDisp::SetTag(int value) {

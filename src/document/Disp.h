@@ -83,7 +83,7 @@ class TfrmDisp : public QMdiSubWindow {
     TSaveDialogBtn* dlgSave;
 
   signals:
-    // The flag changed: the frame re-evaluates its save and copy commands.
+    // The flag changed or a capture arrived: the frame re-evaluates its save and copy commands.
     void TagChanged();
 
   protected:

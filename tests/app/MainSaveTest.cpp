@@ -1,5 +1,6 @@
 // The frame's save-as command and its progress bar: a failure is reported in the error box
-// and keeps the window; a save in the real pipeline closes it; a long save shows the bar.
+// and keeps the window; a save in the real pipeline closes it; an empty capture is neither
+// saved nor copied; a long save shows the bar.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -61,6 +62,30 @@ TEST_F(FrameSave, AFailureIsReportedAndASaveClosesTheWindow) {
     EXPECT_TRUE(disp.isNull());
     EXPECT_TRUE(QFile::exists(folder.path() + "/shot.bmp"));
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(FrameSave, AnEmptyCaptureCannotBeSavedOrCopiedAndSaysWhy) {
+    TfrmMain frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TfrmDisp* disp = frame.NewWindow();
+    disp->AssignCapture(TBitmap());  // the active-window capture found no window
+    QTRY_VERIFY(!frame.actSaveAs->isEnabled());
+    EXPECT_FALSE(frame.actSaveClip3->isEnabled());
+
+    // Reached anyway (an action enabled before the capture arrived): the error box says why.
+    test::MessageBoxRecorder boxes;
+    for (TAction* action : {frame.actSaveAs, frame.actSaveClip3}) {
+        action->setEnabled(true);
+        action->trigger();
+    }
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[1].text.contains("no picture"));
+
+    // A real capture into the same window enables them again.
+    disp->AssignCapture(TBitmap(5, 3, pf32bit));
+    QTRY_VERIFY(frame.actSaveAs->isEnabled());
+    EXPECT_TRUE(frame.actSaveClip3->isEnabled());
 }
 
 TEST_F(FrameSave, ALongSaveShowsTheBarInTheStatusBarUntilItEnds) {
