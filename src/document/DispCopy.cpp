@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
-#include <optional>
 
 #include "dib/GmDIB.h"
 #include "document/ClipboardDIB.h"
@@ -18,22 +17,6 @@ namespace {
 TClipboardConversion& conversionInUse() {
     static TClipboardConversion conversion;
     return conversion;
-}
-
-// The same formats as the bitmap files of those depths.
-std::optional<TGmDIBPixelFormat> pixelFormatFor(int depth) {
-    switch (depth) {
-        case 1:
-            return dibHalfToneBW;
-        case 4:
-            return dib4Bit;
-        case 8:
-            return dib8Bit;
-        case 24:
-            return dib24Bit;
-        default:
-            return std::nullopt;
-    }
 }
 
 // What this program's last copy placed, while the clipboard still holds it.
@@ -59,7 +42,7 @@ std::unique_ptr<TGmDIB> ConvertForClipboard(const TBitmap& capture, int depth) {
     auto dib = std::make_unique<TGmDIB>();
     dib->Assign(&capture);
     dib->ReductionMode = ReductionModeFor(Settings);
-    if (const auto format = pixelFormatFor(depth)) dib->SetPixelFormat(*format);
+    if (const auto format = BitmapFormatForDepth(depth)) dib->SetPixelFormat(*format);
     return dib;
 }
 

@@ -50,20 +50,25 @@ uint8_t PngFilterMode(const TSettings& settings) {
     return settings.PngSmall ? TGmPNGWriteStream::SmallestFilterMode : 1;
 }
 
-namespace {
-
-TGmDIBPixelFormat bitmapFormat(int filterIndex) {
-    switch (filterIndex) {
-        case sftMonoBitmap:
+std::optional<TGmDIBPixelFormat> BitmapFormatForDepth(int bits) {
+    switch (bits) {
+        case 1:
             return dibHalfToneBW;
-        case sft16ColorBitmap:
+        case 4:
             return dib4Bit;
-        case sft256ColorBitmap:
+        case 8:
             return dib8Bit;
-        default:
+        case 24:
             return dib24Bit;
+        default:
+            return std::nullopt;
     }
 }
+
+namespace {
+
+// Bits per pixel of the bitmap file types, from sftMonoBitmap on.
+constexpr int BitmapDepths[] = {1, 4, 8, 24};
 
 void writeBitmap(const TBitmap& capture, int filterIndex, const TSettings& settings,
                  TStream& stream, const TProgressEvent& progress) {
@@ -75,7 +80,7 @@ void writeBitmap(const TBitmap& capture, int filterIndex, const TSettings& setti
     dib.SetXPelsPerMeter(pelsPerMeter);
     dib.SetYPelsPerMeter(pelsPerMeter);
     dib.ReductionMode = ReductionModeFor(settings);
-    dib.SetPixelFormat(bitmapFormat(filterIndex));
+    dib.SetPixelFormat(*BitmapFormatForDepth(BitmapDepths[filterIndex - sftMonoBitmap]));
     dib.SaveToStream(stream);
 }
 

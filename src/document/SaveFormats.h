@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dib/GmDIBTypes.h"
@@ -41,6 +42,9 @@ int32_t PngCompressionLevel(int32_t compress);
 TGmDIBReductionMode ReductionModeFor(const TSettings& settings);
 // The PNG object's filter mode: unfiltered rows, or the smaller file's filtering.
 uint8_t PngFilterMode(const TSettings& settings);
+// The DIB format of a Windows bitmap of Bits bits per pixel (1, 4, 8 or 24): the bitmap
+// files and the clipboard copies of those depths; none for other depths.
+std::optional<TGmDIBPixelFormat> BitmapFormatForDepth(int bits);
 
 // Writes Capture as file type FilterIndex with the options of Settings. Comment is the PNG
 // comment in UTF-8 (empty: none). Progress hears the conversions and the encoders. Raises
