@@ -88,14 +88,7 @@ std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
                            "x" + std::to_string(screen.Height()) + " pixels");
     const TRect area{screen.Left + line.RegionX, screen.Top + line.RegionY,
                      screen.Left + static_cast<int>(right), screen.Top + static_cast<int>(bottom)};
-    auto bitmap = system.Grab(area);
-    if (line.Cursor) {
-        // No window of ours is on the screen, so the cursor always belongs in the picture.
-        const TPoint pointer = system.PointerPosition();
-        if (const auto cursor = system.CursorImage())
-            DrawCursor(*bitmap, *cursor, {pointer.X - area.Left, pointer.Y - area.Top});
-    }
-    return bitmap;
+    return GrabArea(area, line.Cursor);
 }
 
 std::unique_ptr<TBitmap> pickWindow() {

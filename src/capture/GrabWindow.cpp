@@ -72,8 +72,13 @@ std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor) {
     if (window == NoWindow) return nullptr;
     const auto area = ClipToScreen(system.WindowInfo(window).Rect, system.ScreenRect());
     if (!area) return nullptr;
-    auto bitmap = system.Grab(*area);
-    if (withCursor) PaintCursor(system, *bitmap, {area->Left, area->Top});
+    return GrabArea(*area, withCursor);
+}
+
+std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor) {
+    TWindowSystem& system = WindowSystem();
+    auto bitmap = system.Grab(area);
+    if (withCursor) PaintCursor(system, *bitmap, {area.Left, area.Top});
     return bitmap;
 }
 

@@ -15,6 +15,10 @@ namespace glimmo {
 // chosen window lies wholly outside the screen.
 std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor);
 
+// Area of the screen as it is now, with the cursor painted in when asked and the pointer
+// is not over one of this program's windows.
+std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor);
+
 // The part of Window that lies on Screen, or nothing when they do not overlap.
 std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen);
 

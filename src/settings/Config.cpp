@@ -23,7 +23,6 @@ TfrmConfig::TfrmConfig(QWidget* owner)
     setFixedSize(416, 320);
     createControls();
     connectHandlers();
-    pagConfig->setCurrentWidget(tabPng);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.center() - rect().center());
 }

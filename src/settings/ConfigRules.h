@@ -9,7 +9,7 @@ namespace glimmo {
 enum class TConfigPage { Main, Bmp, Jpeg, Png, Option };
 
 // The page shown first for a file type of the save dialog (1-4 bitmap, 5 JPEG, 6-7 PNG);
-// any other number keeps the PNG page, the one active when the dialog is created.
+// any other number shows the PNG page.
 TConfigPage PageForFilter(int32_t filterIndex);
 
 // The resolutions of the three preset buttons of a page, in button order.

@@ -31,10 +31,6 @@ std::string Run(const QString& program, const QStringList& arguments) {
     return process.readAllStandardOutput().toStdString();
 }
 
-void XdotoolLater(const QStringList& arguments, int delayMs) {
-    QTimer::singleShot(delayMs, [arguments] { QProcess::startDetached("xdotool", arguments); });
-}
-
 void XdotoolWhen(std::function<bool()> ready, const QStringList& arguments) {
     auto* poll = new QTimer;
     QElapsedTimer started;

@@ -21,10 +21,6 @@ void EnsureApplication();
 // Runs a command line and returns its standard output.
 std::string Run(const QString& program, const QStringList& arguments);
 
-// Runs xdotool with the given arguments after DelayMs on the event loop, so that a modal
-// loop started meanwhile receives the input. XdotoolWhen is the better choice.
-void XdotoolLater(const QStringList& arguments, int delayMs = 400);
-
 // Runs xdotool with the given arguments once Ready holds (checked on the event loop, at
 // most ten seconds), so that a modal loop started meanwhile receives the input.
 void XdotoolWhen(std::function<bool()> ready, const QStringList& arguments);
