@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -144,15 +143,7 @@ void copyAndStay(const TBitmap& picture, int depth) {
     clipboard->setMimeData(new TClipboardDIB(ConvertForClipboard(picture, depth)),
                            QClipboard::Clipboard);
     if (!clipboard->ownsClipboard()) throw ERunFailure(ExitFailure, "could not take the clipboard");
-    if (HandOverClipboard() == THandOverResult::Saved) {
-        // The manager takes the selection over; wait until Qt has heard so, or Qt's own
-        // hand-over at exit would ask the manager a second time.
-        QElapsedTimer wait;
-        wait.start();
-        while (clipboard->ownsClipboard() && wait.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        return;
-    }
+    if (HandOverClipboard() == THandOverResult::Saved) return;
     // Qt may announce the new owner before it has handled losing the selection, so the
     // ownership itself is what is watched.
     QEventLoop loop;

@@ -87,15 +87,6 @@ class THandOver {
 
 void handOverAtExit() {
     switch (HandOverClipboard()) {
-        case THandOverResult::Saved: {
-            // The manager now owns the clipboard; once Qt has heard so, its own hand-over
-            // at shutdown has nothing left to do.
-            QElapsedTimer wait;
-            wait.start();
-            while (QGuiApplication::clipboard()->ownsClipboard() && wait.elapsed() < 1000)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-            break;
-        }
         case THandOverResult::Refused:
         case THandOverResult::TimedOut:
             // Nobody keeps the picture; without this, Qt would ask the same manager again
@@ -106,6 +97,15 @@ void handOverAtExit() {
         default:
             break;
     }
+}
+
+// The manager takes the selection over after saving; once Qt has heard so, its own
+// hand-over at shutdown has nothing left to do and does not ask the manager a second time.
+void awaitManagerOwnership() {
+    QElapsedTimer wait;
+    wait.start();
+    while (QGuiApplication::clipboard()->ownsClipboard() && wait.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 }  // namespace
@@ -126,8 +126,11 @@ THandOverResult HandOverClipboard(int idleLimitMs) {
     xcb_create_window(connection.get(), 0, requestor, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     THandOver handOver(connection.get(), requestor);
-    return handOver.Run(manager, internAtom(connection.get(), "SAVE_TARGETS"),
-                        internAtom(connection.get(), "GLIMMO_SAVE_TARGETS"), idleLimitMs);
+    const THandOverResult result =
+        handOver.Run(manager, internAtom(connection.get(), "SAVE_TARGETS"),
+                     internAtom(connection.get(), "GLIMMO_SAVE_TARGETS"), idleLimitMs);
+    if (result == THandOverResult::Saved) awaitManagerOwnership();
+    return result;
 }
 
 void WatchClipboardHandOver() {

@@ -12,7 +12,8 @@ namespace glimmo {
 enum class THandOverResult { NotOwner, NoManager, Saved, Refused, TimedOut };
 
 // Asks the clipboard manager to save what this program offers and serves its requests
-// until it answers. Gives up after IdleLimitMs without any request or answer.
+// until it answers. Gives up after IdleLimitMs without any request or answer. After Saved,
+// Qt has heard that the manager owns the clipboard (or a second has passed).
 THandOverResult HandOverClipboard(int idleLimitMs = 5000);
 
 // Makes the application hand its clipboard over when its event loop ends; once is enough.
