@@ -8,7 +8,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtDebug>
-#include <cstring>
 
 #include "document/ClipboardDIB.h"
 #include "platform/XcbHandles.h"
@@ -18,13 +17,6 @@ namespace {
 
 // However busy the manager keeps us, the program ends after this.
 constexpr int TotalLimitMs = 120000;
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    TXcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
     TXcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
@@ -117,18 +109,18 @@ THandOverResult HandOverClipboard(int idleLimitMs) {
     int screenNumber = 0;
     TXcbConnection connection(xcb_connect(nullptr, &screenNumber));
     if (xcb_connection_has_error(connection.get())) return THandOverResult::NoManager;
-    const xcb_atom_t manager = internAtom(connection.get(), "CLIPBOARD_MANAGER");
+    const xcb_atom_t manager = InternAtom(connection.get(), "CLIPBOARD_MANAGER");
     if (manager == XCB_ATOM_NONE || selectionOwner(connection.get(), manager) == XCB_NONE)
         return THandOverResult::NoManager;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
-    for (int i = 0; i < screenNumber && screens.rem > 1; ++i) xcb_screen_next(&screens);
+    const xcb_screen_t* screen = ScreenOf(connection.get(), screenNumber);
+    if (!screen) return THandOverResult::NoManager;  // xcb_connect refuses such a display
     const xcb_window_t requestor = xcb_generate_id(connection.get());
-    xcb_create_window(connection.get(), 0, requestor, screens.data->root, 0, 0, 1, 1, 0,
+    xcb_create_window(connection.get(), 0, requestor, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     THandOver handOver(connection.get(), requestor);
     const THandOverResult result =
-        handOver.Run(manager, internAtom(connection.get(), "SAVE_TARGETS"),
-                     internAtom(connection.get(), "GLIMMO_SAVE_TARGETS"), idleLimitMs);
+        handOver.Run(manager, InternAtom(connection.get(), "SAVE_TARGETS"),
+                     InternAtom(connection.get(), "GLIMMO_SAVE_TARGETS"), idleLimitMs);
     if (result == THandOverResult::Saved) awaitManagerOwnership();
     return result;
 }

@@ -1,5 +1,5 @@
 // Owners for the C handles of xcb: replies, the connection and MIT-SHM segments, so that
-// every path (errors included) frees what it got.
+// every path (errors included) frees what it got; and the lookups every connection needs.
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +23,12 @@ struct TXcbDisconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 using TXcbConnection = std::unique_ptr<xcb_connection_t, TXcbDisconnect>;
+
+// The atom of Name, interned if new; XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
+
+// Screen Number of the connection (as xcb_connect reports it); null past the last screen.
+xcb_screen_t* ScreenOf(xcb_connection_t* connection, int number);
 
 // A System V shared-memory block attached both here and in the X server. It is marked for
 // removal as soon as the server holds it, so it cannot outlive the process.

@@ -26,9 +26,8 @@ TXcbWindowSystem::TXcbWindowSystem() {
     if (xcb_connection_has_error(connection_.get()))
         throw EOutOfResources("Window system: cannot open the X display");
     const xcb_setup_t* setup = xcb_get_setup(connection_.get());
-    auto it = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    screen_ = it.data;
+    screen_ = ScreenOf(connection_.get(), screenNumber);
+    if (!screen_) throw EOutOfResources("Window system: the X display has no such screen");
     root_ = screen_->root;
     const xcb_format_t* format = FormatForDepth(setup, screen_->root_depth);
     if (!format || (format->bits_per_pixel != 32 && format->bits_per_pixel != 16) ||
@@ -55,11 +54,7 @@ TXcbWindowSystem::~TXcbWindowSystem() {
 xcb_atom_t TXcbWindowSystem::Atom(const char* name) {
     auto found = atoms_.find(name);
     if (found != atoms_.end()) return found->second;
-    TXcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection_.get(),
-        xcb_intern_atom(connection_.get(), 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    const xcb_atom_t atom = InternAtom(connection_.get(), name);
     atoms_[name] = atom;
     return atom;
 }
