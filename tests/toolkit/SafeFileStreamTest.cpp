@@ -153,7 +153,7 @@ TEST_P(SafeFileStreamTest, FailedWritesLeaveTheOldFileAndNoTemporary) {
 TEST_P(SafeFileStreamTest, RefusedWriteNamesFileAndReasonAndKeepsTheOldFile) {
     const fs::path path = folder_ / "shot.png";
     writeFile(path, "old picture");
-    const std::vector<char> bytes(64 * 1024, 'x');
+    const std::string bytes(size_t{64} * 1024, 'x');
     std::string message;
     try {
         const TFileSizeLimit limit(4096);
