@@ -70,11 +70,12 @@ void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filte
         TSafeFileStream stream(QFile::encodeName(fileName).toStdString());
         WriteCapture(capture, filterIndex, settings, comment, stream, progress);
         stream.Commit();
+    } catch (const EFCreateError&) {
+        throw;  // the file stream's own errors name the file and the system's reason
+    } catch (const EWriteError&) {
+        throw;
     } catch (const std::exception& error) {
-        // The file streams' own errors name the file already.
-        const std::string quoted = "\"" + fileName.toStdString() + "\"";
-        if (std::string(error.what()).find(quoted) != std::string::npos) throw;
-        throw Exception("Cannot save " + quoted + ". " + error.what());
+        throw Exception("Cannot save \"" + fileName.toStdString() + "\". " + error.what());
     }
 }
 

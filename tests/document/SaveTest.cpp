@@ -205,7 +205,15 @@ TEST_F(SaveWindow, AFailedSaveKeepsTheCaptureTheWindowAndTheOldFile) {
         if (c.emptyCapture) disp->AssignCapture(TBitmap());
         choose(c.name, c.index);
         test::MessageBoxRecorder boxes;
-        EXPECT_THROW(disp->SaveImage(), Exception);
+        try {
+            disp->SaveImage();
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& error) {
+            const std::string message = error.what();
+            const std::string quoted = '"' + path(c.name).toStdString() + '"';
+            EXPECT_NE(message.find(quoted), std::string::npos) << message;
+            EXPECT_EQ(message.find(quoted), message.rfind(quoted)) << message;  // named once
+        }
         EXPECT_EQ(disp->Tag(), 1);
         EXPECT_FALSE(closed());
         EXPECT_EQ(files(), QStringList{"old.jpg"});
