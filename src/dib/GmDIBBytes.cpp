@@ -11,6 +11,14 @@ void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
+void AppendFileHeader(std::vector<uint8_t>& out, uint32_t infoSize, uint32_t imageSize) {
+    const uint32_t offBits = FileHeaderSize + infoSize;
+    AppendU16(out, 0x4D42);  // "BM"
+    AppendU32(out, offBits + imageSize);
+    AppendU32(out, 0);
+    AppendU32(out, offBits);
+}
+
 TBitmapInfoHeader ParseInfoHeader(const uint8_t* p) {
     TBitmapInfoHeader h;
     h.biSize = ReadU32(p);

@@ -19,6 +19,11 @@ inline uint32_t ReadU32(const uint8_t* p) {
 void AppendU16(std::vector<uint8_t>& out, uint16_t value);
 void AppendU32(std::vector<uint8_t>& out, uint32_t value);
 
+// The 14-byte file header of a bitmap file: "BM", the file size, two reserved words and
+// where the pixels start, after InfoSize bytes of information header and colour table.
+// The caller makes sure the file size fits in 32 bits.
+void AppendFileHeader(std::vector<uint8_t>& out, uint32_t infoSize, uint32_t imageSize);
+
 // The 40-byte information header from/to bytes.
 TBitmapInfoHeader ParseInfoHeader(const uint8_t* bytes);
 void AppendInfoHeader(std::vector<uint8_t>& out, const TBitmapInfoHeader& header);

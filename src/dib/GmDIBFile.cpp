@@ -166,11 +166,10 @@ std::vector<uint8_t> TGmInternalDIB::InfoBytes() const {
 
 void TGmInternalDIB::SaveToStream(TStream& stream) const {
     const std::vector<uint8_t> info = InfoBytes();
-    const auto offBits = static_cast<uint32_t>(FileHeaderSize + info.size());
-    std::vector<uint8_t> bytes{'B', 'M'};
-    AppendU32(bytes, offBits + static_cast<uint32_t>(Record.ImageSize()));
-    AppendU32(bytes, 0);
-    AppendU32(bytes, offBits);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(FileHeaderSize + info.size());
+    AppendFileHeader(bytes, static_cast<uint32_t>(info.size()),
+                     static_cast<uint32_t>(Record.ImageSize()));
     bytes.insert(bytes.end(), info.begin(), info.end());
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream.WriteBuffer(Record.Memory.Bits(), Record.ImageSize());

@@ -3,8 +3,10 @@
 #include <QtDebug>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "dib/GmDIB.h"
+#include "dib/GmDIBBytes.h"
 #include "png/GmPNG.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Streams.h"
@@ -13,15 +15,6 @@ namespace glimmo {
 namespace {
 
 unsigned long requestCount = 0;
-
-void putU16(char* at, uint16_t value) {
-    at[0] = static_cast<char>(value & 0xFF);
-    at[1] = static_cast<char>(value >> 8);
-}
-
-void putU32(char* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 }  // namespace
 
@@ -37,10 +30,9 @@ QByteArray ClipboardBitmapFile(const TGmDIB& dib) {
         throw EOutOfResources("Clipboard (BMP): Picture is too large for a bitmap file");
     QByteArray file(static_cast<qsizetype>(fileSize), Qt::Uninitialized);
     char* out = file.data();
-    putU16(out, 0x4D42);  // "BM"
-    putU32(out + 2, static_cast<uint32_t>(fileSize));
-    putU32(out + 6, 0);
-    putU32(out + 10, static_cast<uint32_t>(offBits));
+    std::vector<uint8_t> header;
+    AppendFileHeader(header, static_cast<uint32_t>(info.size()), static_cast<uint32_t>(pixels));
+    std::memcpy(out, header.data(), header.size());
     std::memcpy(out + FileHeaderSize, info.data(), info.size());
     if (pixels) std::memcpy(out + offBits, storage.Record.Memory.Bits(), pixels);
     return file;
