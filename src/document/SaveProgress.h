@@ -33,7 +33,6 @@ class TSaveProgress {
     void Report(int percent);
     // Report as a graphic's OnProgress handler.
     TProgressEvent Handler();
-    bool Shown() const { return shown_; }
 
     // Whether a save is running now.
     static bool Active();
