@@ -5,6 +5,7 @@
 // same picture, in the same run. Needs an X display.
 #include <benchmark/benchmark.h>
 
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dib/GmDIB.h"
@@ -53,13 +55,29 @@ void label(benchmark::State& state) {
 }
 
 // xclip reads one target while this process serves it; its output goes down a pipe.
-size_t pasteWithXclip(const char* target) {
+// Nothing when xclip cannot be started.
+std::optional<size_t> pasteWithXclip(const char* target) {
     QProcess xclip;
     QEventLoop loop;
     QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
     xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
+    if (!xclip.waitForStarted()) return std::nullopt;
     loop.exec();
     return static_cast<size_t>(xclip.readAllStandardOutput().size());
+}
+
+// Pastes Target once per iteration; the size of the last paste.
+size_t pasteEach(benchmark::State& state, const char* target) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto pasted = pasteWithXclip(target);
+        if (!pasted) {
+            state.SkipWithError("xclip cannot be started");
+            break;
+        }
+        bytes = *pasted;
+    }
+    return bytes;
 }
 
 void BM_CopyCommand(benchmark::State& state) {
@@ -100,9 +118,7 @@ void BM_MemcpyOfBitmapFile(benchmark::State& state) {
 
 void BM_PasteOurs(benchmark::State& state, const char* format) {
     window(state.range(0)).disp.CopyToClipboard(static_cast<int>(state.range(1)));
-    size_t bytes = 0;
-    for (auto _ : state) bytes = pasteWithXclip(format);
-    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["MB"] = double(pasteEach(state, format)) / 1e6;
     label(state);
 }
 
@@ -113,16 +129,14 @@ void BM_PasteQtSetImage(benchmark::State& state, const char* format) {
                        static_cast<qsizetype>(capture.ScanLine(1) - capture.ScanLine(0)),
                        QImage::Format_RGB32);
     QGuiApplication::clipboard()->setImage(image);
-    size_t bytes = 0;
-    for (auto _ : state) bytes = pasteWithXclip(format);
-    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["MB"] = double(pasteEach(state, format)) / 1e6;
     label(state);
 }
 
 // Starting xclip and reading the list of targets: the fixed part of every paste above.
 void BM_PasteTargetsOnly(benchmark::State& state) {
     window(0).disp.CopyToClipboard(24);
-    for (auto _ : state) benchmark::DoNotOptimize(pasteWithXclip("TARGETS"));
+    pasteEach(state, "TARGETS");
 }
 
 void depths(benchmark::internal::Benchmark* b) {

@@ -19,7 +19,7 @@ for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --bench) packages+=(libbenchmark-dev libpng-dev libspng-dev libimagequant-dev xvfb openbox
-                        x11-utils scrot imagemagick) ;;
+                        x11-utils xclip scrot imagemagick) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
     --tidy) packages+=(clang-tidy) ;;

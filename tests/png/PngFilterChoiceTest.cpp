@@ -83,5 +83,43 @@ TEST(PngFilterChoice, PicksTheSmallerFilteringAndDecodesToTheSourcePixels) {
         }
 }
 
+// Cancels the save once the rows are half way.
+class StoppingWriter : public TGmPNGWriteStream {
+  protected:
+    bool DoProgress(int32_t percent) override { return percent >= 50; }
+};
+
+// Takes the first Room bytes, then refuses: a disk that fills up.
+class FillingStream : public TMemoryStream {
+  public:
+    explicit FillingStream(int64_t room) : room_(room) {}
+    int64_t Write(const void* buffer, int64_t count) override {
+        const int64_t taken = std::min(count, room_ - Size());
+        return taken > 0 ? TMemoryStream::Write(buffer, taken) : 0;
+    }
+
+  private:
+    int64_t room_;
+};
+
+TEST(PngFilterChoice, ALargeSaveThatIsCancelledOrFailsMidwayEndsCleanly) {
+    TBitmap bitmap = smoothPicture(LargeWidth, LargeHeight);  // compressed on several cores
+    const size_t whole = Encode(bitmap, [](TGmPNGWriteStream& w) {
+                             w.FilterMode = TGmPNGWriteStream::SmallestFilterMode;
+                         }).size();
+    {
+        StoppingWriter writer;
+        writer.FilterMode = TGmPNGWriteStream::SmallestFilterMode;
+        TMemoryStream stream;
+        writer.WriteGraphic(bitmap, stream);
+        EXPECT_TRUE(writer.Stopped());
+        EXPECT_LT(StreamBytes(stream).size(), whole);
+    }
+    TGmPNGWriteStream writer;
+    writer.FilterMode = TGmPNGWriteStream::SmallestFilterMode;
+    FillingStream full(static_cast<int64_t>(whole / 2));
+    EXPECT_THROW(writer.WriteGraphic(bitmap, full), EWriteError);
+}
+
 }  // namespace
 }  // namespace glimmo::test

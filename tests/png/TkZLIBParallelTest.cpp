@@ -100,7 +100,7 @@ TEST(TkZLIBParallel, ZlibInflatesOneStreamWhateverTheCut) {
         {"passes of two lengths, more bands than jobs", {{1501, 200}, {3000, 250}}, 0, 9, 2},
         {"least sum on three jobs", {{3000, 300}}, LeastSumFilterMode, -1, 3},
         {"stored blocks", {{3000, 200}}, 4, 0, 2},
-        {"one job", {{3000, 200}}, 0, 1, 1},
+        {"one job: the single stream, read back the same way", {{3000, 200}}, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
