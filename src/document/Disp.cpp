@@ -19,9 +19,8 @@ constexpr int WheelNotch = 120;
 constexpr QSize DefaultSize{480, 360};
 }  // namespace
 
-TWheelStep WheelStep(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
-    const bool sideways = buttons == Qt::MiddleButton && keys == Qt::NoModifier;
-    return {sideways ? Qt::Horizontal : Qt::Vertical, wheelDown ? WheelPixels : -WheelPixels};
+Qt::Orientation WheelBar(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+    return buttons == Qt::MiddleButton && keys == Qt::NoModifier ? Qt::Horizontal : Qt::Vertical;
 }
 
 int TWheelDistance::Add(int angle) {
@@ -42,8 +41,8 @@ TfrmDisp::TfrmDisp(QWidget* owner)
     scbDisp->onWheel = [this](const QWheelEvent& event) {
         if (event.angleDelta().y() == 0) return;
         const int angle = event.angleDelta().y();
-        const TWheelStep step = WheelStep(angle < 0, event.buttons(), event.modifiers());
-        moveBar(step.bar, (step.bar == Qt::Horizontal ? horzWheel_ : vertWheel_).Add(angle));
+        const Qt::Orientation bar = WheelBar(event.buttons(), event.modifiers());
+        moveBar(bar, (bar == Qt::Horizontal ? horzWheel_ : vertWheel_).Add(angle));
     };
     SetBkColor(Settings.BkColor);
     dlgSave = new TSaveDialogBtn(this);
@@ -72,12 +71,6 @@ void TfrmDisp::setRanges(int horizontal, int vertical) {
     horzRange_ = horizontal;
     vertRange_ = vertical;
     imgDisp->SetExtent(horizontal, vertical);
-}
-
-void TfrmDisp::FormMouseWheel(bool wheelDown, Qt::MouseButtons buttons,
-                              Qt::KeyboardModifiers keys) {
-    const TWheelStep step = WheelStep(wheelDown, buttons, keys);
-    moveBar(step.bar, step.delta);
 }
 
 void TfrmDisp::moveBar(Qt::Orientation bar, int pixels) {

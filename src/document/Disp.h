@@ -14,13 +14,9 @@ namespace glimmo {
 
 class TSaveDialogBtn;
 
-// Which bar a wheel event moves and by how much.
-struct TWheelStep {
-    Qt::Orientation bar;
-    int delta;
-};
-// The horizontal bar only while the middle button alone is held, no key; 50 pixels a notch.
-TWheelStep WheelStep(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
+// Which bar a wheel event moves: the horizontal bar only while the middle button alone is
+// held, no key.
+Qt::Orientation WheelBar(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
 
 // Wheel angles add up to a scroll distance of 50 pixels a notch (120 units). High-resolution
 // wheels and touchpads send a notch in parts; the parts add up to no more than the notch.
@@ -75,8 +71,6 @@ class TfrmDisp : public QMdiSubWindow {
     bool FormCloseQuery();
     // Releases the picture once the close goes ahead.
     void FormClose();
-    // Moves one bar after a wheel notch.
-    void FormMouseWheel(bool wheelDown, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys);
 
     TScrollBox* scbDisp;
     TImage* imgDisp;

@@ -69,7 +69,7 @@ TEST_F(ImageWindow, BackgroundComesFromTheSettings) {
     EXPECT_EQ(other.scbDisp->viewport()->palette().color(QPalette::Window), QColor(1, 2, 3));
 }
 
-TEST(WheelStep, MiddleButtonAloneScrollsSideways) {
+TEST(WheelBar, MiddleButtonAloneScrollsSideways) {
     const struct {
         Qt::MouseButtons buttons;
         Qt::KeyboardModifiers keys;
@@ -82,11 +82,7 @@ TEST(WheelStep, MiddleButtonAloneScrollsSideways) {
         {Qt::MiddleButton | Qt::LeftButton, Qt::NoModifier, Qt::Vertical},
         {Qt::NoButton, Qt::ShiftModifier, Qt::Vertical},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WheelStep(true, c.buttons, c.keys).bar, c.bar);
-        EXPECT_EQ(WheelStep(true, c.buttons, c.keys).delta, 50);
-        EXPECT_EQ(WheelStep(false, c.buttons, c.keys).delta, -50);
-    }
+    for (const auto& c : cases) EXPECT_EQ(WheelBar(c.buttons, c.keys), c.bar);
 }
 
 void sendWheel(QWidget* target, int angle, Qt::MouseButtons buttons) {
