@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
-#include <cstring>
 
 #include "dib/GmDIB.h"
 #include "dib/GmDIBErrors.h"
@@ -15,6 +14,7 @@
 #include "document/ClipboardReader.h"
 #include "document/Disp.h"
 #include "document/DispCopy.h"
+#include "platform/XcbHandles.h"
 #include "png/PngTestSupport.h"
 #include "settings/ConfigFolder.h"
 #include "settings/Data.h"
@@ -160,24 +160,23 @@ TEST_F(ClipboardCopy, HandOverGivesUpWithoutAnAnsweringManager) {
     disp->CopyToClipboard(24);
     EXPECT_EQ(HandOverClipboard(300), THandOverResult::NoManager);
 
-    xcb_connection_t* silent = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(silent), 0);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(silent)).data;
-    const xcb_window_t window = xcb_generate_id(silent);
-    xcb_create_window(silent, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    const char name[] = "CLIPBOARD_MANAGER";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(silent, xcb_intern_atom(silent, 0, std::strlen(name), name), nullptr);
-    ASSERT_NE(atom, nullptr);
-    xcb_set_selection_owner(silent, window, atom->atom, XCB_CURRENT_TIME);
-    std::free(xcb_get_selection_owner_reply(silent, xcb_get_selection_owner(silent, atom->atom),
-                                            nullptr));
-    std::free(atom);
+    int screenNumber = 0;
+    TXcbConnection silent(xcb_connect(nullptr, &screenNumber));
+    ASSERT_EQ(xcb_connection_has_error(silent.get()), 0);
+    const xcb_screen_t* screen = ScreenOf(silent.get(), screenNumber);
+    ASSERT_NE(screen, nullptr);
+    const xcb_window_t window = xcb_generate_id(silent.get());
+    xcb_create_window(silent.get(), 0, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t manager = InternAtom(silent.get(), "CLIPBOARD_MANAGER");
+    ASSERT_NE(manager, xcb_atom_t{XCB_ATOM_NONE});
+    xcb_set_selection_owner(silent.get(), window, manager, XCB_CURRENT_TIME);
+    // A reply that follows the request: the server has made the window the owner.
+    TXcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        silent.get(), xcb_get_selection_owner(silent.get(), manager), nullptr));
 
     EXPECT_EQ(HandOverClipboard(300), THandOverResult::TimedOut);
     EXPECT_FALSE(test::ClipboardTargets().isEmpty());  // the copy itself is still there
-    xcb_disconnect(silent);
 }
 
 }  // namespace

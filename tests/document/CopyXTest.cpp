@@ -13,7 +13,6 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/Application.h"
@@ -25,6 +24,7 @@
 #include "document/ClipboardReader.h"
 #include "document/Disp.h"
 #include "document/DispCopy.h"
+#include "platform/XcbHandles.h"
 #include "png/GmPNG.h"
 #include "settings/ConfigFolder.h"
 #include "settings/Data.h"
@@ -107,22 +107,13 @@ TEST_F(FrameCopy, FailedConversionShowsTheErrorAndLeavesTheClipboardEmpty) {
 
 // XCB_NONE also while the server does not accept connections yet.
 xcb_window_t clipboardManagerOn(const QString& display) {
-    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    xcb_window_t owner = XCB_NONE;
-    if (!xcb_connection_has_error(connection)) {
-        const char name[] = "CLIPBOARD_MANAGER";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        if (atom) {
-            xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-            if (reply) owner = reply->owner;
-            std::free(reply);
-        }
-        std::free(atom);
-    }
-    xcb_disconnect(connection);
-    return owner;
+    TXcbConnection connection(xcb_connect(display.toLocal8Bit().constData(), nullptr));
+    if (xcb_connection_has_error(connection.get())) return XCB_NONE;
+    const xcb_atom_t manager = InternAtom(connection.get(), "CLIPBOARD_MANAGER");
+    if (manager == XCB_ATOM_NONE) return XCB_NONE;
+    TXcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection.get(), xcb_get_selection_owner(connection.get(), manager), nullptr));
+    return reply ? reply->owner : XCB_NONE;
 }
 
 bool accepts(const QString& display) {
