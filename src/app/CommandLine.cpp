@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
+
+#include "document/SaveFileTypes.h"
 
 #ifndef GLIMMO_VERSION
 #define GLIMMO_VERSION "unknown"
@@ -102,8 +103,9 @@ std::string applyOption(TCommandLine& line, std::string_view name, std::string_v
         line.OutputFile = value;
     } else if (name == "--type") {
         const auto type = parseInt(value);
-        if (!type || *type < 1 || *type > 7)
-            return "--type wants a number from 1 to 7, not " + quoted;
+        if (!type || *type < 1 || *type > SaveFileTypeCount)
+            return "--type wants a number from 1 to " + std::to_string(SaveFileTypeCount) +
+                   ", not " + quoted;
         line.FileType = *type;
     } else if (name == "--copy") {
         const auto depth = parseInt(value);
@@ -125,7 +127,8 @@ std::string checkCapture(TCommandLine& line) {
     if (line.FileType != 0 && !toFile) return "--type goes with -o";
     if (toFile && line.FileType == 0) {
         // Standard output has no name to go by: a full-colour PNG unless --type says else.
-        line.FileType = line.OutputFile == "-" ? 7 : FileTypeForName(line.OutputFile);
+        line.FileType =
+            line.OutputFile == "-" ? sftFullColorPng : SaveFileTypeForName(line.OutputFile);
         if (line.FileType == 0)
             return "cannot tell the file type from \"" + line.OutputFile +
                    "\"; name it .bmp, .jpg or .png, or give --type 1..7";
@@ -134,19 +137,6 @@ std::string checkCapture(TCommandLine& line) {
 }
 
 }  // namespace
-
-int FileTypeForName(const std::string& fileName) {
-    const size_t slash = fileName.rfind('/');
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-    std::string extension = fileName.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "bmp") return 4;
-    if (extension == "jpg" || extension == "jpeg") return 5;
-    if (extension == "png") return 7;
-    return 0;
-}
 
 TCommandLine CheckWindowArguments(const std::vector<std::string>& remaining) {
     if (remaining.empty()) return {};

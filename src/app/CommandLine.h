@@ -39,9 +39,6 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // rather than silently ignored; nothing left is a Window line.
 TCommandLine CheckWindowArguments(const std::vector<std::string>& remaining);
 
-// The file type a name asks for by its extension: .bmp 4, .jpg/.jpeg 5, .png 7; 0 else.
-int FileTypeForName(const std::string& fileName);
-
 // The usage text, Japanese or English, ending in a newline.
 std::string UsageText(bool japanese);
 std::string VersionText();

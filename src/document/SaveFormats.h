@@ -9,23 +9,12 @@
 #include <string>
 
 #include "dib/GmDIBTypes.h"
+#include "document/SaveFileTypes.h"
 #include "settings/Data.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Streams.h"
 
 namespace glimmo {
-
-// Filter indexes of the save dialog, 1-based.
-enum TSaveFileType : int {
-    sftMonoBitmap = 1,
-    sft16ColorBitmap = 2,
-    sft256ColorBitmap = 3,
-    sftFullColorBitmap = 4,
-    sftJpeg = 5,
-    sft256ColorPng = 6,
-    sftFullColorPng = 7,
-};
-inline constexpr int SaveFileTypeCount = 7;
 
 // The dialog's filter list: "description|pattern|..." in filter-index order.
 extern const QString SaveDialogFilter;
