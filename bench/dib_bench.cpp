@@ -8,6 +8,7 @@
 #include <libimagequant.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -36,7 +37,7 @@ struct Pictures {
     std::vector<uint8_t> rgba;  // for libimagequant
 };
 
-TConvertContext Context{true, nullptr, 0xFFFFFF};
+const TConvertContext Context{nullptr, 0xFFFFFF};
 
 Pictures& pictures(int index) {
     static std::map<int, std::unique_ptr<Pictures>> cache;
@@ -55,8 +56,10 @@ Pictures& pictures(int index) {
     p.file.assign(stream.Memory(), stream.Memory() + stream.Size());
     for (int y = 0; y < p.capture.Height(); ++y) {
         const uint8_t* row = p.capture.ScanLine(y);
-        for (int x = 0; x < p.capture.Width(); ++x)
-            p.rgba.insert(p.rgba.end(), {row[4 * x + 2], row[4 * x + 1], row[4 * x], 255});
+        for (int x = 0; x < p.capture.Width(); ++x) {
+            const uint8_t* bgra = row + ptrdiff_t{4} * x;
+            p.rgba.insert(p.rgba.end(), {bgra[2], bgra[1], bgra[0], 255});
+        }
     }
     return p;
 }
@@ -72,8 +75,8 @@ double psnr(const TDIBRecord& source, const std::function<TRGBQuad(int32_t x, in
         const uint8_t* row = source.Row(y);
         for (int32_t x = 0; x < source.Width(); ++x) {
             const TRGBQuad c = color(x, y);
-            const int d[3] = {row[3 * x] - c.rgbBlue, row[3 * x + 1] - c.rgbGreen,
-                              row[3 * x + 2] - c.rgbRed};
+            const uint8_t* bgr = row + ptrdiff_t{3} * x;
+            const int d[3] = {bgr[0] - c.rgbBlue, bgr[1] - c.rgbGreen, bgr[2] - c.rgbRed};
             squared += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         }
     }
@@ -130,20 +133,22 @@ void BM_Convert(benchmark::State& state, TConvertRoutine routine, bool from8) {
 
 void BM_Rle8Decode(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
+    const TDIBRecord& rle8 = pictures(index).rle8;  // built before the clock starts
     for (auto _ : state) {
-        TDIBRecord result = Convert8BitRLETo8BitRGB(pictures(index).rle8, Context);
+        TDIBRecord result = Convert8BitRLETo8BitRGB(rle8, Context);
         benchmark::DoNotOptimize(result.Memory.Bits());
     }
     state.counters["RLE8 bytes/pixel"] =
-        double(pictures(index).rle8.ImageSize()) / (Sizes[index].width * Sizes[index].height);
+        double(rle8.ImageSize()) / (Sizes[index].width * Sizes[index].height);
     perPicture(state, index);
 }
 
 void BM_BmpWrite(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
+    TGmDIB& dib = pictures(index).dib;  // built before the clock starts
     for (auto _ : state) {
         TMemoryStream stream;
-        pictures(index).dib.SaveToStream(stream);
+        dib.SaveToStream(stream);
         benchmark::DoNotOptimize(stream.Memory());
     }
     perPicture(state, index);
@@ -257,12 +262,6 @@ int peak(const std::string& mode) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--peak") return glimmo::bench::peak(argv[2]);
-    if (argc >= 2 && std::string(argv[1]) == "--heap") {
-        // Pixel memory from the heap instead of shared-memory files, for comparison.
-        glimmo::DefaultUseFMO = false;
-        glimmo::bench::Context.UseFMO = false;
-        --argc, ++argv;
-    }
     glimmo::bench::registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -36,7 +36,7 @@ void TGmDIB::UniqueDIB() {
     if (internal_.use_count() == 1) return;
     auto copy = newStorage();
     TDIBRecord record = current.Record.CloneHeader();
-    record.Memory = TDIBMemory::Get(current.Record.Memory.Size(), copy->UseFMO);
+    record.Memory = TDIBMemory::Get(current.Record.Memory.Size());
     std::copy_n(current.Record.Memory.Bits(), current.Record.Memory.Size(), record.Memory.Bits());
     copy->Record = std::move(record);
     copy->Width = current.Width;

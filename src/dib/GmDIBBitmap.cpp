@@ -75,7 +75,7 @@ void TakeBitmap(TGmInternalDIB& storage, const TBitmap& bitmap) {
 void GiveBitmap(const TDIBRecord& record, const HPALETTE& palette, TBitmap& bitmap) {
     TDIBRecord decoded;
     const TDIBRecord* source = &record;
-    const TConvertContext context{false, nullptr, 0};
+    const TConvertContext context{nullptr, 0};
     if (record.Header.biCompression == BI_RLE8)
         decoded = Convert8BitRLETo8BitRGB(record, context), source = &decoded;
     if (record.Header.biCompression == BI_RLE4)

@@ -47,7 +47,7 @@ uint64_t readCore(const uint8_t* block, size_t size, TDIBRecord& record) {
     return length;
 }
 
-void copyPixels(const uint8_t* data, uint64_t available, TDIBRecord& record, bool useFMO) {
+void copyPixels(const uint8_t* data, uint64_t available, TDIBRecord& record) {
     PixelFormatOf(record.Header);  // refuses pairings that no later step could take
     uint64_t size = available;
     if (record.Header.biCompression == BI_RGB) {
@@ -57,16 +57,16 @@ void copyPixels(const uint8_t* data, uint64_t available, TDIBRecord& record, boo
         // An RLE stream is the rest of the block; written out it must fit a file's fields.
         throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromClipboardFormat: Picture is too large");
     }
-    record.Memory = TDIBMemory::Get(size, useFMO);
+    record.Memory = TDIBMemory::Get(size);
     if (size) std::memcpy(record.Memory.Bits(), data, size);
 }
 
-void widenPixels(const uint8_t* data, uint64_t available, TDIBRecord& record, bool useFMO) {
+void widenPixels(const uint8_t* data, uint64_t available, TDIBRecord& record) {
     const TPixelWidener widener(record.Header, record.Masks,
                                 "TGmInternalDIB.LoadFromClipboardFormat: Invalid Masks");
     if (widener.SourceStride() * static_cast<uint64_t>(record.Height()) > available)
         throw EGmDIBInvalidDIB(ShortData);
-    TDIBRecord result = widener.NewRecord(record, useFMO);
+    TDIBRecord result = widener.NewRecord(record);
     for (int32_t y = 0; y < record.Height(); ++y)
         widener.WidenRow(data + y * widener.SourceStride(), result.Row(y));
     record = std::move(result);
@@ -97,11 +97,11 @@ void TGmInternalDIB::LoadFromClipboardFormat(const uint8_t* block, size_t size) 
         case 4:
         case 8:
         case 24:
-            copyPixels(data, available, record, UseFMO);
+            copyPixels(data, available, record);
             break;
         case 16:
         case 32:
-            widenPixels(data, available, record, UseFMO);
+            widenPixels(data, available, record);
             break;
         default:
             throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromClipboardFormat: Invalid biBitCount");

@@ -13,7 +13,7 @@ namespace {
 
 // Uncompressed rows of the picture, decoding an RLE picture into Decoded.
 const TDIBRecord& plainRecord(const TDIBRecord& record, TDIBRecord& decoded) {
-    const TConvertContext context{false, nullptr, 0};
+    const TConvertContext context{nullptr, 0};
     if (record.Header.biCompression == BI_RLE8)
         return decoded = Convert8BitRLETo8BitRGB(record, context);
     if (record.Header.biCompression == BI_RLE4)
@@ -49,7 +49,7 @@ TDIBRecord stretchRecord(const TDIBRecord& source, int32_t width, int32_t height
     result.Header.biHeight = height;
     result.Header.biCompression = BI_RGB;
     result.Header.biSizeImage = 0;
-    result.Memory = TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(height), true);
+    result.Memory = TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(height));
     const int bits = source.Header.biBitCount;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = topDownRow(source, sample(y, height, source.Height()));

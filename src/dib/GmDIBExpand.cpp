@@ -15,10 +15,9 @@ void RequireFormat(const TDIBRecord& source, int bits, uint32_t compression, con
 
 namespace {
 
-TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
-                         const TConvertContext& context, const char* message) {
+TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits, const char* message) {
     RequireFormat(source, fromBits, BI_RGB, message);
-    TDIBRecord result = NewResultRecord(source, toBits, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, toBits);
     const int32_t width = source.Width();
     WithBits(fromBits, [&](auto bits) {
         for (int32_t y = 0; y < source.Height(); ++y) {
@@ -36,10 +35,9 @@ TDIBRecord expandIndices(const TDIBRecord& source, int fromBits, int toBits,
     return result;
 }
 
-TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConvertContext& context,
-                             const char* message) {
+TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const char* message) {
     RequireFormat(source, fromBits, BI_RGB, message);
-    TDIBRecord result = NewResultRecord(source, 24, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, 24);
     const int32_t width = source.Width();
     const TPaletteExpander expander(source.Colors.data());
     // 1- and 4-bit rows are first spread out to one index per byte.
@@ -59,37 +57,34 @@ TDIBRecord expandToTrueColor(const TDIBRecord& source, int fromBits, const TConv
 
 }  // namespace
 
-TDIBRecord Convert1BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context) {
-    return expandIndices(source, 1, 4, context,
+TDIBRecord Convert1BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& /*context*/) {
+    return expandIndices(source, 1, 4,
                          "Convert1BitRGBTo4BitRGB: Invalid Bitcount & Compression Combination");
 }
 
-TDIBRecord Convert1BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertContext& context) {
-    return expandIndices(source, 1, 8, context,
+TDIBRecord Convert1BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertContext& /*context*/) {
+    return expandIndices(source, 1, 8,
                          "Convert1BitRGBTo8BitRGB: Invalid Bitcount & Compression Combination");
 }
 
-TDIBRecord Convert4BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertContext& context) {
-    return expandIndices(source, 4, 8, context,
+TDIBRecord Convert4BitRGBTo8BitRGB(const TDIBRecord& source, const TConvertContext& /*context*/) {
+    return expandIndices(source, 4, 8,
                          "Convert4BitRGBTo8BitRGB: Invalid Bitcount & Compression Combination");
 }
 
-TDIBRecord Convert1BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert1BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& /*context*/) {
     return expandToTrueColor(
-        source, 1, context,
-        "Convert1BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+        source, 1, "Convert1BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
 }
 
-TDIBRecord Convert4BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert4BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& /*context*/) {
     return expandToTrueColor(
-        source, 4, context,
-        "Convert4BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+        source, 4, "Convert4BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
 }
 
-TDIBRecord Convert8BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert8BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& /*context*/) {
     return expandToTrueColor(
-        source, 8, context,
-        "Convert8BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
+        source, 8, "Convert8BitRGBToTrueColor: Invalid Bitcount & Compression Combination");
 }
 
 }  // namespace glimmo

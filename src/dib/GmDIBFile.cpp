@@ -89,21 +89,21 @@ uint64_t pixelBytes(const TDIBRecord& record, const TFileHeader& file) {
     return record.Header.biSizeImage;
 }
 
-void readPixels(TStream& stream, const TFileHeader& file, TDIBRecord& record, bool useFMO) {
+void readPixels(TStream& stream, const TFileHeader& file, TDIBRecord& record) {
     PixelFormatOf(record.Header);  // refuses pairings that no later step could take
     const uint64_t size = pixelBytes(record, file);
     if (size > INT32_MAX)
         throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Picture is too large");
     requireRemaining(stream, size);
-    record.Memory = TDIBMemory::Get(size, useFMO);
+    record.Memory = TDIBMemory::Get(size);
     stream.ReadBuffer(record.Memory.Bits(), static_cast<int64_t>(size));
 }
 
-void widenPixels(TStream& stream, TDIBRecord& record, bool useFMO) {
+void widenPixels(TStream& stream, TDIBRecord& record) {
     const TPixelWidener widener(record.Header, record.Masks,
                                 "TGmInternalDIB.LoadFromStream: Invalid Masks");
     requireRemaining(stream, widener.SourceStride() * static_cast<uint64_t>(record.Height()));
-    TDIBRecord result = widener.NewRecord(record, useFMO);
+    TDIBRecord result = widener.NewRecord(record);
     std::vector<uint8_t> row(widener.SourceStride());
     for (int32_t y = 0; y < record.Height(); ++y) {
         stream.ReadBuffer(row.data(), static_cast<int64_t>(row.size()));
@@ -141,11 +141,11 @@ void TGmInternalDIB::LoadFromStream(TStream& stream) {
         case 4:
         case 8:
         case 24:
-            readPixels(stream, file, record, UseFMO);
+            readPixels(stream, file, record);
             break;
         case 16:
         case 32:
-            widenPixels(stream, record, UseFMO);
+            widenPixels(stream, record);
             break;
         default:
             throw EGmDIBInvalidDIB("TGmInternalDIB.LoadFromStream: Invalid biBitCount");

@@ -77,7 +77,7 @@ TChain buildChain(TGmDIBPixelFormat from, int to, TGmDIBReductionMode mode) {
 void TGmInternalDIB::SetPixelsFormat(int value, TGmDIBReductionMode mode,
                                      std::function<void()> step, uint32_t whiteRGB) {
     const TChain chain = buildChain(GetPixelFormat(), value, mode);
-    const TConvertContext context{UseFMO, std::move(step), whiteRGB};
+    const TConvertContext context{std::move(step), whiteRGB};
     TDIBRecord current;
     const TDIBRecord* source = &Record;
     for (TConvertRoutine routine : chain) {

@@ -180,9 +180,8 @@ void scanColor(const uint8_t* colors, const TRowBuffers& rows, int16_t* errors, 
 // out) scans one prepared row in direction Step (a compile-time 1 or -1) and writes the
 // whole result row Out, padding included.
 template <class ScanRow>
-TDIBRecord diffuse(const TDIBRecord& source, const TConvertContext& context, int bitCount,
-                   ScanRow scanRow) {
-    TDIBRecord result = NewResultRecord(source, bitCount, context.UseFMO);
+TDIBRecord diffuse(const TDIBRecord& source, int bitCount, ScanRow scanRow) {
+    TDIBRecord result = NewResultRecord(source, bitCount);
     WithBits(source.Header.biBitCount, [&](auto bits) {
         TRowBuffers rows(source.Width());
         for (int32_t y = 0; y < source.Height(); ++y) {
@@ -202,13 +201,13 @@ TDIBRecord diffuse(const TDIBRecord& source, const TConvertContext& context, int
 
 }  // namespace
 
-TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& /*context*/) {
     checkInput(source, "ConvertToHalfToneBW: Invalid DIB Format",
                "ConvertToHalfToneBW: Invalid Bit Count");
     const int32_t width = source.Width();
     const size_t stride = DIBStride(width, 1);
-    TDIBRecord result = diffuse(
-        source, context, 1, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
+    TDIBRecord result =
+        diffuse(source, 1, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
             scanBlackWhite<step()>(colors, rows, rows.Current.data(), rows.White.data(), width);
             packBits(rows.White.data(), width, out, stride);
         });
@@ -216,13 +215,13 @@ TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& 
     return result;
 }
 
-TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& /*context*/) {
     checkInput(source, "ConvertToHalfTone: Invalid DIB Format",
                "ConvertToHalfTone: Invalid Bit Count");
     const int32_t width = source.Width();
     const size_t stride = DIBStride(width, 8);
-    TDIBRecord result = diffuse(
-        source, context, 8, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
+    TDIBRecord result =
+        diffuse(source, 8, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
             scanColor<step()>(colors, rows, rows.Current.data(), out, width);
             std::memset(out + width, 0, stride - static_cast<size_t>(width));
         });

@@ -6,9 +6,8 @@
 
 namespace glimmo {
 
-TDIBMemory TDIBMemory::Get(uint64_t size, bool useFMO) {
+TDIBMemory TDIBMemory::Get(uint64_t size) {
     TDIBMemory memory;
-    memory.useFMO_ = useFMO;
     if (size > static_cast<uint64_t>(PTRDIFF_MAX)) throw EOutOfMemory("Out of memory");
     memory.pixels_ = TPixelBuffer(static_cast<size_t>(size));
     return memory;

@@ -1,6 +1,7 @@
-// Pixel memory of a DIB, zero when made. Both kinds (`UseFMO` on or off) are the same
-// private pages: the drawing canvas lays its surface over them directly, so a memory file
-// would serve nothing. Large blocks go back to the system when released.
+// Pixel memory of a DIB, zero when made: private pages whatever the DIB's `UseFMO`. The
+// drawing canvas lays its surface over them directly, so a memory file would serve
+// nothing; `UseFMO` only decides whether a canvas may be made. Large blocks go back to
+// the system when released.
 #pragma once
 
 #include <cstddef>
@@ -20,16 +21,14 @@ class TDIBMemory {
 
     // Size zero bytes. Raises EOutOfMemory when the system has no room. A size of 0 holds
     // no memory at all.
-    static TDIBMemory Get(uint64_t size, bool useFMO);
+    static TDIBMemory Get(uint64_t size);
 
     uint8_t* Bits() { return pixels_.data(); }
     const uint8_t* Bits() const { return pixels_.data(); }
     size_t Size() const { return pixels_.size(); }
-    bool UseFMO() const { return useFMO_; }
 
   private:
     TPixelBuffer pixels_;
-    bool useFMO_ = false;
 };
 
 }  // namespace glimmo

@@ -30,7 +30,7 @@ void packRow(uint8_t* out, int32_t width, size_t stride, White white) {
 }
 
 TDIBRecord keepKeyColor(const TDIBRecord& source, const TConvertContext& context) {
-    TDIBRecord result = NewResultRecord(source, 1, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, 1);
     const int32_t width = source.Width();
     const size_t stride = result.Stride();
     // The key as the bytes of a 24-bit pixel: blue, green, red.

@@ -10,13 +10,12 @@ TDIBRecord TDIBRecord::CloneHeader() const {
     return copy;
 }
 
-TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO) {
+TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount) {
     TDIBRecord result = source.CloneHeader();
     result.Header.biBitCount = static_cast<uint16_t>(bitCount);
     result.Header.biCompression = BI_RGB;
     result.Header.biSizeImage = 0;
-    result.Memory =
-        TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(result.Height()), useFMO);
+    result.Memory = TDIBMemory::Get(result.Stride() * static_cast<uint64_t>(result.Height()));
     return result;
 }
 

@@ -34,14 +34,13 @@ struct TDIBRecord {
 
 // What the conversion routines need besides their source record.
 struct TConvertContext {
-    bool UseFMO = true;
     std::function<void()> Step;    // one call per leaf of a colour division
     uint32_t WhiteRGB = 0xFFFFFF;  // 0x00BBGGRR of the colour the plain 1-bit routines keep
 };
 
 // The usual shape of a result: the source's header and colour table, BitCount bits,
 // no compression, biSizeImage 0, and zero-filled uncompressed rows.
-TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount, bool useFMO);
+TDIBRecord NewResultRecord(const TDIBRecord& source, int bitCount);
 
 // The index of pixel X of a 1-, 4- or 8-bit row; the template serves the inner loops
 // that know their bit count.

@@ -29,7 +29,7 @@ std::vector<TDivideItem> usedEntries(const TDIBRecord& source) {
 
 TDIBRecord Convert8BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context) {
     RequireFormat(source, 8, BI_RGB, "Convert8BitRGBTo4BitRGB: Invalid Bitcount or Compression");
-    TDIBRecord result = NewResultRecord(source, 4, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, 4);
     std::vector<TDivideItem> items = usedEntries(source);
     std::array<uint8_t, 256> lookup{};
     TItemDivider divider(4, context.Step, [&](TDivideItem* begin, TDivideItem* end, uint8_t index) {

@@ -48,7 +48,7 @@ uint8_t walk(const std::vector<TDivideNode>& nodes, const uint8_t* pixel, const 
 TDIBRecord reduceHigh(const TDIBRecord& source, int bits, const TConvertContext& context,
                       const char* message, const char* walkMessage) {
     if (source.Header.biBitCount != 24) throw EGmDIBBadDIBType(message);
-    TDIBRecord result = NewResultRecord(source, bits, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, bits);
     std::vector<TPixelItem> items = pixelItems(source);
     TColorDivider<TPixelItem, PixelAccess> divider(bits, context.Step, nullptr);
     divider.Run(items.data(), items.data() + items.size());

@@ -47,7 +47,7 @@ std::vector<TColorCell> occupiedCells(std::vector<TColorCell>& cells) {
 TDIBRecord reduceLow(const TDIBRecord& source, int bits, const TConvertContext& context,
                      const char* message) {
     if (source.Header.biBitCount != 24) throw EGmDIBBadDIBType(message);
-    TDIBRecord result = NewResultRecord(source, bits, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, bits);
     std::vector<uint8_t> lookup;
     std::vector<TColorCell> occupied;
     try {

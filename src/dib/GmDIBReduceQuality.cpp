@@ -20,7 +20,7 @@ namespace {
 TDIBRecord reduceQuality(const TDIBRecord& source, int bits, const TConvertContext& context,
                          const char* message) {
     if (source.Header.biBitCount != 24) throw EGmDIBBadDIBType(message);
-    TDIBRecord result = NewResultRecord(source, bits, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, bits);
     try {
         TColorHistogram histogram(source);
         const std::vector<TRGBQuad> palette =

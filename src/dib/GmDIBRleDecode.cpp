@@ -42,11 +42,10 @@ void putPixel(TDIBRecord& result, int bits, int32_t x, int32_t y, uint8_t value)
 }
 
 // Width for the checks: RLE4 rows may run to the end of their last byte.
-TDIBRecord decode(const TDIBRecord& source, int bits, const TRleMessages& messages,
-                  const TConvertContext& context) {
+TDIBRecord decode(const TDIBRecord& source, int bits, const TRleMessages& messages) {
     if (!RleStreamCoversPicture(source.Width(), source.Height(), source.Memory.Size()))
         throw EGmDIBInvalidDIB(messages.tooShort);
-    TDIBRecord result = NewResultRecord(source, bits, context.UseFMO);
+    TDIBRecord result = NewResultRecord(source, bits);
     const int64_t width = bits == 8 ? source.Width() : (int64_t{source.Width()} + 1) / 2 * 2;
     const int64_t height = source.Height();
     TRleReader in(source.Memory.Bits(), source.Memory.Size());
@@ -95,24 +94,24 @@ TDIBRecord decode(const TDIBRecord& source, int bits, const TRleMessages& messag
 
 }  // namespace
 
-TDIBRecord Convert8BitRLETo8BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert8BitRLETo8BitRGB(const TDIBRecord& source, const TConvertContext& /*context*/) {
     RequireFormat(source, 8, BI_RLE8,
                   "Convert8BitRLETo8BitRGB: Invalid Bitcount & Compression Combination");
     static const TRleMessages messages{
         "Convert8BitRLETo8BitRGB: Bad RLE Data 1", "Convert8BitRLETo8BitRGB: Bad RLE Data 2",
         "Convert8BitRLETo8BitRGB: Bad RLE Data 3", "Convert8BitRLETo8BitRGB: Bad RLE Data 4",
         "Convert8BitRLETo8BitRGB: RLE data too short for the picture size"};
-    return decode(source, 8, messages, context);
+    return decode(source, 8, messages);
 }
 
-TDIBRecord Convert4BitRLETo4BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert4BitRLETo4BitRGB(const TDIBRecord& source, const TConvertContext& /*context*/) {
     RequireFormat(source, 4, BI_RLE4,
                   "Convert4BitRLETo4BitRGB: Invalid Bitcount & Compression Combination");
     static const TRleMessages messages{
         "Convert4BitRLETo4BitRGB: Bad RLE Data 5", "Convert4BitRLETo4BitRGB: Bad RLE Data 6",
         "Convert4BitRLETo4BitRGB: Bad RLE Data 7", "Convert4BitRLETo4BitRGB: Bad RLE Data 8",
         "Convert4BitRLETo4BitRGB: RLE data too short for the picture size"};
-    return decode(source, 4, messages, context);
+    return decode(source, 4, messages);
 }
 
 }  // namespace glimmo

@@ -114,8 +114,7 @@ void encodeRow(TRleWriter& writer, const uint8_t* row, int count, int maxLength)
     writer.EndOfRow();
 }
 
-TDIBRecord encode(const TDIBRecord& source, const TRleFormat& format, uint32_t compression,
-                  const TConvertContext& context) {
+TDIBRecord encode(const TDIBRecord& source, const TRleFormat& format, uint32_t compression) {
     const int32_t height = source.Height();
     TRleWriter writer(format, source.Stride() * static_cast<uint64_t>(height), source.Width());
     const int rowBytes = format.bits == 8 ? source.Width() : (source.Width() + 1) / 2;
@@ -126,7 +125,7 @@ TDIBRecord encode(const TDIBRecord& source, const TRleFormat& format, uint32_t c
     }
     writer.EndOfPicture();
     TDIBRecord result = source.CloneHeader();
-    result.Memory = TDIBMemory::Get(writer.Length(), context.UseFMO);
+    result.Memory = TDIBMemory::Get(writer.Length());
     std::memcpy(result.Memory.Bits(), writer.Data(), writer.Length());
     result.Header.biSizeImage = static_cast<uint32_t>(writer.Length());
     result.Header.biCompression = compression;
@@ -136,20 +135,20 @@ TDIBRecord encode(const TDIBRecord& source, const TRleFormat& format, uint32_t c
 
 }  // namespace
 
-TDIBRecord Convert8BitRGBTo8BitRLE(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert8BitRGBTo8BitRLE(const TDIBRecord& source, const TConvertContext& /*context*/) {
     RequireFormat(source, 8, BI_RGB,
                   "Convert8BitRGBTo8BitRLE: Invalid Bitcount & Compression Combination");
     static const TRleFormat format{8, 255, "Convert8BitRGBTo8BitRLE: Compression Failed",
                                    "Convert8BitRGBTo8BitRLE: WriteAbsolute Error"};
-    return encode(source, format, BI_RLE8, context);
+    return encode(source, format, BI_RLE8);
 }
 
-TDIBRecord Convert4BitRGBTo4BitRLE(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord Convert4BitRGBTo4BitRLE(const TDIBRecord& source, const TConvertContext& /*context*/) {
     RequireFormat(source, 4, BI_RGB,
                   "Convert4BitRGBTo4BitRLE: Invalid Bitcount & Compression Combination");
     static const TRleFormat format{4, 127, "Convert4BitRGBTo4BitRLE: Compression Failed",
                                    "Convert4BitRGBTo4BitRLE: WriteAbsolute Error"};
-    return encode(source, format, BI_RLE4, context);
+    return encode(source, format, BI_RLE4);
 }
 
 }  // namespace glimmo

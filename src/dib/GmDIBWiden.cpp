@@ -36,8 +36,8 @@ uint8_t TPixelWidener::value(const Channel& channel, uint32_t pixel) {
     return static_cast<uint8_t>(shifted * 255 / channel.scale);
 }
 
-TDIBRecord TPixelWidener::NewRecord(const TDIBRecord& source, bool useFMO) const {
-    TDIBRecord result = NewResultRecord(source, 24, useFMO);
+TDIBRecord TPixelWidener::NewRecord(const TDIBRecord& source) const {
+    TDIBRecord result = NewResultRecord(source, 24);
     result.Masks = {};
     return result;
 }

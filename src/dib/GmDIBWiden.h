@@ -16,7 +16,7 @@ class TPixelWidener {
                   const char* maskMessage);
     uint64_t SourceStride() const { return sourceStride_; }
     // A 24-bit record of the source's size, resolution and colour table, rows zeroed.
-    TDIBRecord NewRecord(const TDIBRecord& source, bool useFMO) const;
+    TDIBRecord NewRecord(const TDIBRecord& source) const;
     void WidenRow(const uint8_t* source, uint8_t* row) const;
 
   private:

@@ -23,8 +23,7 @@ void TGmInternalDIB::CreateDIB(int32_t width, int32_t height, int32_t colors, in
     record.Header.biXPelsPerMeter = DefaultPelsPerMeter;
     record.Header.biYPelsPerMeter = DefaultPelsPerMeter;
     record.Header.biClrUsed = static_cast<uint32_t>(colors);
-    record.Memory =
-        TDIBMemory::Get(record.Stride() * static_cast<uint64_t>(record.Height()), UseFMO);
+    record.Memory = TDIBMemory::Get(record.Stride() * static_cast<uint64_t>(record.Height()));
     Record = std::move(record);
     Width = width;
     Height = AbsHeight(height);

@@ -59,7 +59,7 @@ TEST(GmDIBExpand, IndexedRowsBecomeTheirColoursWithZeroPadding) {
         source.Header.biHeight = -3;
         source.Header.biBitCount = static_cast<uint16_t>(c.bits);
         source.Colors = randomColors(random);
-        source.Memory = TDIBMemory::Get(source.Stride() * 3, false);
+        source.Memory = TDIBMemory::Get(source.Stride() * 3);
         for (size_t i = 0; i < source.Memory.Size(); ++i)
             source.Memory.Bits()[i] = static_cast<uint8_t>(random());
 

@@ -228,30 +228,26 @@ TEST(GmDIBObject, UseFMOFollowsTheDefaultAndStaysWithThePicture) {
 // Whatever memory a released picture leaves behind, a new picture shows only its own
 // pixels: zero for a blank one, and zero row padding after an assignment.
 TEST(GmDIBObject, ReusedPixelMemoryShowsNothingOfTheOldPicture) {
-    for (const bool useFMO : {true, false}) {
-        DefaultUseFMO = useFMO;
-        auto dirty = [] {
-            TGmDIB old;
-            FillTrueColor(old, 1001, 700, [](int, int) { return Rgb{7, 7, 7}; });
-            TDIBRecord& record = old.InternalDIB().Record;
-            std::memset(record.Memory.Bits(), 0xEE, record.Memory.Size());
-        };
-        dirty();
-        TGmDIB blank;
-        FillTrueColor(blank, 1001, 700, [](int, int) { return Rgb{0, 0, 0}; });
-        const TDIBMemory& memory = blank.InternalDIB().Record.Memory;
-        EXPECT_TRUE(std::all_of(memory.Bits(), memory.Bits() + memory.Size(),
-                                [](uint8_t b) { return b == 0; }));
-        dirty();
-        TBitmap capture(1001, 700, pf32bit);
-        TGmDIB assigned;
-        assigned.Assign(&capture);
-        const TDIBRecord& record = assigned.InternalDIB().Record;
-        for (int32_t y = 0; y < record.Height(); ++y)
-            for (uint64_t i = uint64_t{3} * 1001; i < record.Stride(); ++i)
-                ASSERT_EQ(record.Row(y)[i], 0) << "padding of row " << y;
-    }
-    DefaultUseFMO = true;
+    auto dirty = [] {
+        TGmDIB old;
+        FillTrueColor(old, 1001, 700, [](int, int) { return Rgb{7, 7, 7}; });
+        TDIBRecord& record = old.InternalDIB().Record;
+        std::memset(record.Memory.Bits(), 0xEE, record.Memory.Size());
+    };
+    dirty();
+    TGmDIB blank;
+    FillTrueColor(blank, 1001, 700, [](int, int) { return Rgb{0, 0, 0}; });
+    const TDIBMemory& memory = blank.InternalDIB().Record.Memory;
+    EXPECT_TRUE(std::all_of(memory.Bits(), memory.Bits() + memory.Size(),
+                            [](uint8_t b) { return b == 0; }));
+    dirty();
+    TBitmap capture(1001, 700, pf32bit);
+    TGmDIB assigned;
+    assigned.Assign(&capture);
+    const TDIBRecord& record = assigned.InternalDIB().Record;
+    for (int32_t y = 0; y < record.Height(); ++y)
+        for (uint64_t i = uint64_t{3} * 1001; i < record.Stride(); ++i)
+            ASSERT_EQ(record.Row(y)[i], 0) << "padding of row " << y;
 }
 
 }  // namespace
