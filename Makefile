@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: all deps test-deps bench-deps configure build run test check-sanitizers tidy bench \
+.PHONY: all deps test-deps bench-deps configure build run test check-sanitizers tidy format-check bench \
         fuzz install clean
 
 all: build
@@ -59,6 +59,11 @@ tidy:
 	$(CONFIGURE) -DGLIMMO_BUILD_TESTS=ON -DGLIMMO_BUILD_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	JOBS=$(JOBS) scripts/tidy.sh $(BUILD)
+
+# clang-format's dry run over every C++ file; lists the files it would change.
+format-check:
+	@scripts/install-deps.sh --tidy
+	scripts/format-check.sh
 
 bench: bench-deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGLIMMO_BUILD_TESTS=OFF

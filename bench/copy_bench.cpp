@@ -5,7 +5,6 @@
 // same picture, in the same run. Needs an X display.
 #include <benchmark/benchmark.h>
 
-
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>

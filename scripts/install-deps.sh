@@ -22,7 +22,7 @@ for option in "$@"; do
                         x11-utils xclip scrot imagemagick) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
-    --tidy) packages+=(clang-tidy) ;;
+    --tidy) packages+=(clang-tidy clang-format) ;;
     *) echo "usage: install-deps.sh [--test] [--bench] [--fuzz] [--sanitizers] [--tidy]" >&2; exit 2 ;;
   esac
 done

@@ -90,10 +90,8 @@ std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
     return GrabArea(area, line.Cursor);
 }
 
-std::unique_ptr<TBitmap> pickWindow() {
-    RegionMode = false;
-    TfrmScreen overlay;
-    overlay.SetControlMode(false);
+std::unique_ptr<TBitmap> pickWindow(const TCommandLine& line) {
+    TfrmScreen overlay({TOverlayMode::Window, line.Cursor, Settings.ShowHint});
     overlay.exec();
     if (!overlay.Accepted()) throw ERunFailure(ExitCancelled, "the pick was cancelled");
     return overlay.GetSelection();
@@ -109,7 +107,7 @@ std::unique_ptr<TBitmap> capture(const TCommandLine& line) {
         case TCaptureSource::Region:
             return grabRegion(line);
         case TCaptureSource::Pick:
-            return pickWindow();
+            return pickWindow(line);
         case TCaptureSource::None:
             break;
     }
@@ -163,7 +161,6 @@ int runCapture(const TCommandLine& line, int& argc, char** argv) {
     if (!problems.isEmpty())
         report("these saved settings could not be read and take their defaults: " +
                problems.join(QStringLiteral("; ")).toStdString());
-    Settings.MouseCapture = line.Cursor;  // the overlay freezes the screen with it
     if (line.DelayMs > 0) QThread::msleep(static_cast<unsigned long>(line.DelayMs));
     const auto picture = capture(line);
     if (line.CopyDepth != 0)

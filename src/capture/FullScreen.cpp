@@ -13,26 +13,27 @@
 
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
-#include "settings/Data.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
 
-bool RegionMode = false;
-
 namespace {
 
-std::unique_ptr<TScreenSelector> FreezeScreen(const TRect& screen) {
-    auto frozen = GrabWindow(false, Settings.MouseCapture);
+std::unique_ptr<TScreenSelector> FreezeScreen(const TOverlayOptions& options, const TRect& screen) {
+    auto frozen = GrabWindow(false, options.MouseCapture);
     if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
+    const bool regionMode = options.Mode == TOverlayMode::Region;
     std::vector<TWinRect> windows;
-    if (!RegionMode) windows = BuildWindowList(WindowSystem());
+    if (!regionMode) windows = BuildWindowList(WindowSystem());
     // The overlay and its picture start at the primary screen's corner, which on a display
     // split into monitors need not be the root's: the windows move into picture coordinates.
     for (TWinRect& window : windows)
         window.Rect = {window.Rect.Left - screen.Left, window.Rect.Top - screen.Top,
                        window.Rect.Right - screen.Left, window.Rect.Bottom - screen.Top};
-    return std::make_unique<TScreenSelector>(std::move(frozen), RegionMode, std::move(windows));
+    auto selector =
+        std::make_unique<TScreenSelector>(std::move(frozen), regionMode, std::move(windows));
+    selector->ControlMode = options.Mode == TOverlayMode::Control;
+    return selector;
 }
 
 QImage View(const TBitmap& bitmap) {
@@ -77,10 +78,11 @@ std::optional<TMouseButton> ButtonOf(const QMouseEvent* event) {
 
 }  // namespace
 
-TfrmScreen::TfrmScreen(QWidget* owner)
+TfrmScreen::TfrmScreen(const TOverlayOptions& options, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      options_(options),
       screen_(WindowSystem().ScreenRect()),
-      selector_(FreezeScreen(screen_)) {
+      selector_(FreezeScreen(options_, screen_)) {
     setObjectName("frmScreen");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -103,11 +105,11 @@ void TfrmScreen::showEvent(QShowEvent* event) {
 void TfrmScreen::FormShow() {
     raise();
     activateWindow();
-    if (RegionMode && !zoom_) {
+    if (RegionMode() && !zoom_) {
         zoom_ = new TfrmZoom(this, selector_->FrozenScreen());
         zoom_->show();
     }
-    if (!RegionMode && Settings.ShowHint) hintTimer_.start();
+    if (!RegionMode() && options_.ShowHint) hintTimer_.start();
 }
 
 void TfrmScreen::paintEvent(QPaintEvent* event) {
@@ -150,7 +152,7 @@ void TfrmScreen::Apply(TOverlayVerdict verdict) {
 void TfrmScreen::imgScreenMouseMove(TPoint point) {
     selector_->MouseMove(point);
     Repaint();
-    if (RegionMode) {
+    if (RegionMode()) {
         if (zoom_) {
             zoom_->AvoidPointer(point);
             zoom_->ZoomAt(point);
@@ -179,7 +181,7 @@ void TfrmScreen::FormKeyUp(int& key) {
 // The tooltip sits at the pointer and shows the names of the window under it, anew every
 // second while the pointer rests.
 void TfrmScreen::OverlayHintHandler() {
-    if (RegionMode || !Settings.ShowHint) return;
+    if (RegionMode() || !options_.ShowHint) return;
     shownHint_ = QString::fromStdString(selector_->HintText());
     // Qt keeps a tip that shows the same text where it is; tied to the one point under the
     // pointer, it is placed anew once the pointer has moved on.

@@ -13,19 +13,23 @@ namespace glimmo {
 
 class TfrmZoom;
 
-// True while the overlay drags a region, false while it picks windows or controls. The
-// capture operation sets it before it creates the overlay; it keeps its last value.
-extern bool RegionMode;
+// What one showing of the overlay picks, and how.
+enum class TOverlayMode { Window, Control, Region };
+
+struct TOverlayOptions {
+    TOverlayMode Mode = TOverlayMode::Window;
+    bool MouseCapture = false;  // the frozen screen shows the mouse cursor
+    bool ShowHint = false;      // a tooltip names the window under the pointer
+};
 
 class TfrmScreen : public QDialog {
     Q_OBJECT
   public:
-    // Freezes the screen (with the cursor when MouseCapture is on) and, unless RegionMode
-    // is set, lists the windows to pick from.
-    explicit TfrmScreen(QWidget* owner = nullptr);
+    // Freezes the screen (with the cursor when Options.MouseCapture is on) and, unless it
+    // drags a region, lists the windows to pick from.
+    explicit TfrmScreen(const TOverlayOptions& options, QWidget* owner = nullptr);
     ~TfrmScreen() override;
 
-    void SetControlMode(bool value) { selector_->ControlMode = value; }
     bool Accepted() const { return selector_->Accepted(); }
     // The chosen rectangle of the frozen screen; call after an accepted run.
     std::unique_ptr<TBitmap> GetSelection() const { return selector_->GetSelection(); }
@@ -54,7 +58,9 @@ class TfrmScreen : public QDialog {
   private:
     void Apply(TOverlayVerdict verdict);
     void Repaint();
+    bool RegionMode() const { return options_.Mode == TOverlayMode::Region; }
 
+    TOverlayOptions options_;
     TRect screen_;  // the primary screen, asked once: the picture and the overlay cover it
     std::unique_ptr<TScreenSelector> selector_;
     TfrmZoom* zoom_ = nullptr;

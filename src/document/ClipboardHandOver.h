@@ -1,5 +1,5 @@
 // Keeps a copied picture on the clipboard after the program ends, where a clipboard
-// manager runs (the freedesktop CLIPBOARD_MANAGER / SAVE_TARGETS convention).
+// manager runs; the window system speaks to the manager.
 //
 // Qt's X11 platform makes the same request in its clipboard's destructor, after the event
 // loop is gone: it then waits at most 5 s and refuses every target larger than one X
@@ -7,9 +7,9 @@
 // runs just before the event loop ends, while large targets can still go in increments.
 #pragma once
 
-namespace glimmo {
+#include "platform/WindowSystem.h"
 
-enum class THandOverResult { NotOwner, NoManager, Saved, Refused, TimedOut };
+namespace glimmo {
 
 // Asks the clipboard manager to save what this program offers and serves its requests
 // until it answers. Gives up after IdleLimitMs without any request or answer. After Saved,

@@ -12,6 +12,8 @@ class QMessageBox;
 
 namespace glimmo {
 
+enum class TOverlayMode;
+
 class TSaveDialogBtn;
 
 // Which bar a wheel event moves: the horizontal bar only while the middle button alone is
@@ -86,7 +88,7 @@ class TfrmDisp : public QMdiSubWindow {
   private:
     void setRanges(int horizontal, int vertical);
     void moveBar(Qt::Orientation bar, int pixels);
-    void captureFromOverlay(bool region, bool control);
+    void captureFromOverlay(TOverlayMode mode);
 
     TWheelDistance vertWheel_, horzWheel_;
     int horzRange_ = 0;

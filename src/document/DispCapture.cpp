@@ -39,19 +39,17 @@ void TfrmDisp::ScreenCapture(bool foreground) {
 }
 
 void TfrmDisp::WindowCapture(bool control) {
-    captureFromOverlay(false, control);
+    captureFromOverlay(control ? TOverlayMode::Control : TOverlayMode::Window);
 }
 
 void TfrmDisp::BorderCapture() {
-    captureFromOverlay(true, false);
+    captureFromOverlay(TOverlayMode::Region);
 }
 
-void TfrmDisp::captureFromOverlay(bool region, bool control) {
+void TfrmDisp::captureFromOverlay(TOverlayMode mode) {
     TShowAgain showAgain(window());
-    RegionMode = region;
     WaitBeforeCapture();
-    TfrmScreen overlay(this);
-    overlay.SetControlMode(control);
+    TfrmScreen overlay({mode, Settings.MouseCapture, Settings.ShowHint}, this);
     overlay.exec();
     if (overlay.Accepted()) AssignCapture(std::move(*overlay.GetSelection()));
 }

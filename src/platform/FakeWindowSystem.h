@@ -23,6 +23,9 @@ class TFakeWindowSystem : public TWindowSystem {
     TPoint Pointer;
     std::optional<TCursorImage> Cursor;
     int GrabCount = 0;
+    // What the clipboard manager answers, and how often it was asked.
+    THandOverResult ClipboardManager = THandOverResult::NoManager;
+    int ClipboardSaveCount = 0;
 
     // Adds a visible window and returns it for further changes.
     TWindowInfo& AddWindow(TWindowHandle handle, TWindowHandle parent, TRect rect,
@@ -39,6 +42,10 @@ class TFakeWindowSystem : public TWindowSystem {
     TPoint PointerPosition() override { return Pointer; }
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override { return Cursor; }
+    THandOverResult SaveClipboard(const std::function<unsigned long()>&, int) override {
+        ++ClipboardSaveCount;
+        return ClipboardManager;
+    }
 };
 
 // Reads a script, one command a line ('#' starts a comment):

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ struct TCursorImage {
     std::vector<uint32_t> Pixels;
 };
 
+// How asking the desktop's clipboard manager to keep a copy ended.
+enum class THandOverResult { NotOwner, NoManager, Saved, Refused, TimedOut };
+
 class TWindowSystem {
   public:
     virtual ~TWindowSystem() = default;
@@ -71,6 +75,13 @@ class TWindowSystem {
     virtual TWindowHandle WindowFromPoint(TPoint point) = 0;
     // The cursor shown right now, or nothing when the system cannot tell.
     virtual std::optional<TCursorImage> CursorImage() = 0;
+
+    // Asks the desktop's clipboard manager to save what this program offers on the
+    // clipboard (which it must own), running the event loop without user input meanwhile so
+    // that the manager's requests are served. ServedRequests counts the requests served so
+    // far: the wait gives up after IdleLimitMs with neither a request nor an answer.
+    virtual THandOverResult SaveClipboard(const std::function<unsigned long()>& servedRequests,
+                                          int idleLimitMs) = 0;
 };
 
 // The process's window system, created on first use.

@@ -36,6 +36,8 @@ class TXcbWindowSystem : public TWindowSystem {
     TPoint PointerPosition() override;
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override;
+    THandOverResult SaveClipboard(const std::function<unsigned long()>& servedRequests,
+                                  int idleLimitMs) override;
 
     xcb_connection_t* Connection() const { return connection_.get(); }
 

@@ -42,9 +42,10 @@ class CaptureX11 : public ::testing::Test {
 
     // Runs the overlay with the given xdotool input; returns it after its modal loop.
     std::unique_ptr<TfrmScreen> RunOverlay(bool region, bool control, const QStringList& input) {
-        RegionMode = region;
-        auto overlay = std::make_unique<TfrmScreen>();
-        overlay->SetControlMode(control);
+        const TOverlayMode mode = region    ? TOverlayMode::Region
+                                  : control ? TOverlayMode::Control
+                                            : TOverlayMode::Window;
+        auto overlay = std::make_unique<TfrmScreen>(TOverlayOptions{mode, false, false});
         XdotoolWhen([o = overlay.get()] { return OverlayReady(o); }, input);
         QTimer::singleShot(20000, overlay.get(), &QDialog::reject);  // never hang
         overlay->exec();
@@ -231,9 +232,7 @@ TEST_F(CaptureX11, RegionDragTakesThePixelsBetweenTheCorners) {
 TEST_F(CaptureX11, TooltipNamesTheWindowWhenShowHintIsOn) {
     const TRect client = windows_->ClientRect(red_);
     for (bool showHint : {true, false}) {
-        Settings.ShowHint = showHint;
-        RegionMode = false;
-        TfrmScreen overlay;
+        TfrmScreen overlay({TOverlayMode::Window, false, showHint});
         QString seen;
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayReady(&overlay); }, 10000));
@@ -280,9 +279,7 @@ QPoint TooltipPosition() {
 // window, rather than staying where it first appeared.
 TEST_F(CaptureX11, TooltipFollowsThePointer) {
     const TRect client = windows_->ClientRect(red_);
-    Settings.ShowHint = true;
-    RegionMode = false;
-    TfrmScreen overlay;
+    TfrmScreen overlay({TOverlayMode::Window, false, true});
     QPoint first, second;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayReady(&overlay); }, 10000));

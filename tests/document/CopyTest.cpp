@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include "capture/FakeScreen.h"
 #include "dib/GmDIB.h"
 #include "dib/GmDIBErrors.h"
 #include "document/ClipboardDIB.h"
@@ -177,6 +178,18 @@ TEST_F(ClipboardCopy, HandOverGivesUpWithoutAnAnsweringManager) {
 
     EXPECT_EQ(HandOverClipboard(300), THandOverResult::TimedOut);
     EXPECT_FALSE(test::ClipboardTargets().isEmpty());  // the copy itself is still there
+}
+
+// The window system speaks to the manager, and only for a clipboard that this program owns;
+// its answer comes back as it is.
+TEST_F(ClipboardCopy, HandOverGoesThroughTheWindowSystem) {
+    TFakeScreen fake(8, 8);
+    fake->ClipboardManager = THandOverResult::Refused;
+    EXPECT_EQ(HandOverClipboard(300), THandOverResult::NotOwner);
+    EXPECT_EQ(fake->ClipboardSaveCount, 0);
+    disp->CopyToClipboard(24);
+    EXPECT_EQ(HandOverClipboard(300), THandOverResult::Refused);
+    EXPECT_EQ(fake->ClipboardSaveCount, 1);
 }
 
 }  // namespace
