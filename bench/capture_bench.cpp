@@ -55,7 +55,7 @@ void BM_GrabWindowFirstGrab(benchmark::State& state) {
 }
 
 void BM_MagnifierRedraw(benchmark::State& state) {
-    const auto frozen = Screens[0]->Grab(Screens[0]->ScreenRect());
+    const auto frozen = Screens[0]->Grab(Screens[0]->ScreenRect(), false);
     QWidget overlay;
     overlay.resize(1000, 600);
     TfrmZoom zoom(&overlay, *frozen);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     });
     for (auto& make : MakeScreen) Screens.push_back(make());
     // The first grab of a connection is an outlier; the figures are about the steady state.
-    for (auto& screen : Screens) screen->Grab(screen->ScreenRect());
+    for (auto& screen : Screens) screen->Grab(screen->ScreenRect(), false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,9 +31,10 @@ class TTimedScreen : public TWindowSystem {
     explicit TTimedScreen(std::unique_ptr<TWindowSystem> real) : real_(std::move(real)) {}
     Clock::time_point GrabbedAt;
     TRect ScreenRect() override { return real_->ScreenRect(); }
-    std::unique_ptr<TBitmap> Grab(const TRect& area) override {
+    TWindowSystemFeatures Features() override { return real_->Features(); }
+    std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override {
         GrabbedAt = Clock::now();
-        return real_->Grab(area);
+        return real_->Grab(area, withCursor);
     }
     TWindowHandle DesktopWindow() override { return real_->DesktopWindow(); }
     TWindowHandle ForegroundWindow() override { return real_->ForegroundWindow(); }
@@ -45,6 +46,10 @@ class TTimedScreen : public TWindowSystem {
     TPoint PointerPosition() override { return real_->PointerPosition(); }
     TWindowHandle WindowFromPoint(TPoint p) override { return real_->WindowFromPoint(p); }
     std::optional<TCursorImage> CursorImage() override { return real_->CursorImage(); }
+    THandOverResult SaveClipboard(const std::function<unsigned long()>& served,
+                                  int idleLimitMs) override {
+        return real_->SaveClipboard(served, idleLimitMs);
+    }
 
   private:
     std::unique_ptr<TWindowSystem> real_;

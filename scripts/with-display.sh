@@ -20,7 +20,7 @@ if [ "${GLIMMO_TEST_DISPLAY:-}" = 1 ]; then
 fi
 # Nothing of the desktop session may leak in: its Wayland socket and its Qt platform
 # choice would take the programs elsewhere.
-unset DISPLAY WAYLAND_DISPLAY
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE GLIMMO_SESSION
 export QT_QPA_PLATFORM=xcb
 
 # Xvfb picks a free display number itself and reports it through -displayfd, so two

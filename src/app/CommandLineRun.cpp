@@ -75,6 +75,7 @@ std::unique_ptr<QCoreApplication> makeApplication(const TCommandLine& line, int&
 
 std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
     TWindowSystem& system = WindowSystem();
+    EnsureCanGrab(system);  // a desktop without pixels has no screen to check against
     const TRect screen = system.ScreenRect();
     const int64_t right = int64_t{line.RegionX} + line.RegionWidth;
     const int64_t bottom = int64_t{line.RegionY} + line.RegionHeight;

@@ -12,6 +12,7 @@
 #include "png/GmPNG.h"
 
 int main(int argc, char** argv) {
+    glimmo::ChooseQtPlatform();
     const glimmo::TCommandLine command = glimmo::ParseCommandLine({argv + 1, argv + argc});
     if (command.Mode != glimmo::TCommandMode::Window)
         return glimmo::RunCommandLine(command, argc, argv);

@@ -25,6 +25,12 @@ void PaintCursor(TWindowSystem& system, TBitmap& bitmap, TPoint origin) {
 
 }  // namespace
 
+TWindowSystemFeatures EnsureCanGrab(TWindowSystem& system) {
+    TWindowSystemFeatures features = system.Features();
+    if (!features.CanGrab()) throw ECaptureUnavailable(features.GrabMissing);
+    return features;
+}
+
 std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen) {
     const TRect area{std::max(window.Left, screen.Left), std::max(window.Top, screen.Top),
                      std::min(window.Right, screen.Right), std::min(window.Bottom, screen.Bottom)};
@@ -67,6 +73,11 @@ void DrawCursor(TBitmap& bitmap, const TCursorImage& cursor, TPoint hotspot) {
 
 std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor) {
     TWindowSystem& system = WindowSystem();
+    const TWindowSystemFeatures features = EnsureCanGrab(system);
+    if (foreground) {
+        if (!features.HasActiveWindow()) throw ECaptureUnavailable(features.ActiveWindowMissing);
+        if (auto picture = system.GrabActiveWindow(withCursor)) return picture;
+    }
     const TWindowHandle window =
         foreground ? ChooseForegroundWindow(system) : system.DesktopWindow();
     if (window == NoWindow) return nullptr;
@@ -77,8 +88,10 @@ std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor) {
 
 std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor) {
     TWindowSystem& system = WindowSystem();
-    auto bitmap = system.Grab(area);
-    if (withCursor) PaintCursor(system, *bitmap, {area.Left, area.Top});
+    EnsureCanGrab(system);
+    auto bitmap = system.Grab(area, withCursor);
+    if (withCursor && !system.Features().CursorInGrab)
+        PaintCursor(system, *bitmap, {area.Left, area.Top});
     return bitmap;
 }
 

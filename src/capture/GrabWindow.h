@@ -12,12 +12,17 @@
 namespace glimmo {
 
 // Null when Foreground is true and no visible, non-minimized window is found, or when the
-// chosen window lies wholly outside the screen.
+// chosen window lies wholly outside the screen. Raises ECaptureUnavailable, with the reason
+// for the user, where the desktop offers no pixels or no active window.
 std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor);
 
 // Area of the screen as it is now, with the cursor painted in when asked and the pointer
 // is not over one of this program's windows.
 std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor);
+
+// The system's features, once it is known to offer screen pixels; raises
+// ECaptureUnavailable with the reason for the user where it does not.
+TWindowSystemFeatures EnsureCanGrab(TWindowSystem& system);
 
 // The part of Window that lies on Screen, or nothing when they do not overlap.
 std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Session.h"
+
 namespace glimmo {
 
 namespace {
@@ -16,8 +18,18 @@ bool wantsAnotherPlatform() {
 
 }  // namespace
 
+void ChooseQtPlatform() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0') return;
+    // Qt would stay on X11 on some Wayland desktops (GNOME); Xwayland remains the fallback
+    // where Qt's Wayland platform is not installed.
+    if (DetectSession() == TSessionKind::Wayland && WaylandDisplayReachable())
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+}
+
 std::optional<std::string> DisplayProblem() {
     if (wantsAnotherPlatform()) return std::nullopt;
+    if (DetectSession() == TSessionKind::Wayland && WaylandDisplayReachable()) return std::nullopt;
     const char* display = std::getenv("DISPLAY");
     const std::string name = display != nullptr ? display : "";
     xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);

@@ -32,7 +32,9 @@ TRect TFakeWindowSystem::ScreenRect() {
     return {0, 0, Screen.Width(), Screen.Height()};
 }
 
-std::unique_ptr<TBitmap> TFakeWindowSystem::Grab(const TRect& area) {
+std::unique_ptr<TBitmap> TFakeWindowSystem::Grab(const TRect& area, bool withCursor) {
+    if (!FeatureSet.CanGrab()) throw ECaptureUnavailable(FeatureSet.GrabMissing);
+    LastGrabWithCursor = withCursor;
     const TRect screen = ScreenRect();
     if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
         area.Width() <= 0 || area.Height() <= 0)

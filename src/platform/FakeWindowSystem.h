@@ -23,6 +23,8 @@ class TFakeWindowSystem : public TWindowSystem {
     TPoint Pointer;
     std::optional<TCursorImage> Cursor;
     int GrabCount = 0;
+    bool LastGrabWithCursor = false;
+    TWindowSystemFeatures FeatureSet;  // what Features() reports
     // What the clipboard manager answers, and how often it was asked.
     THandOverResult ClipboardManager = THandOverResult::NoManager;
     int ClipboardSaveCount = 0;
@@ -33,7 +35,8 @@ class TFakeWindowSystem : public TWindowSystem {
     void FillScreen(const TRect& rect, TColor color);
 
     TRect ScreenRect() override;
-    std::unique_ptr<TBitmap> Grab(const TRect& area) override;
+    TWindowSystemFeatures Features() override { return FeatureSet; }
+    std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override;
     TWindowHandle DesktopWindow() override { return DesktopHandle; }
     TWindowHandle ForegroundWindow() override { return Foreground; }
     std::vector<TWindowHandle> TopLevelWindows() override;

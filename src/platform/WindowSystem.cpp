@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "platform/FakeWindowSystem.h"
+#include "platform/Session.h"
+#include "platform/WaylandWindowSystem.h"
 #include "platform/XcbWindowSystem.h"
 #include "toolkit/Exceptions.h"
 
@@ -17,7 +19,11 @@ std::unique_ptr<TWindowSystem>& Current() {
 
 std::unique_ptr<TWindowSystem> CreateFromEnvironment() {
     const char* script = std::getenv("GLIMMO_FAKE_WINDOWS");
-    if (!script || !*script) return std::make_unique<TXcbWindowSystem>();
+    if (!script || !*script) {
+        // Never Xwayland's root in a Wayland session: it holds no other program's pixels.
+        if (DetectSession() == TSessionKind::Wayland) return CreateWaylandWindowSystem();
+        return std::make_unique<TXcbWindowSystem>();
+    }
     std::ifstream in(script);
     if (!in) throw EFOpenError(std::string("Cannot open fake window script ") + script);
     return LoadFakeWindowSystem(in);

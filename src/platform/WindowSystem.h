@@ -1,6 +1,7 @@
 // The window system as the capture code sees it: screen pixels, the stacking list of
 // windows with their geometry and names, the active window, the pointer and its cursor.
-// WindowSystem() is the X11 implementation, or the scripted fake when GLIMMO_FAKE_WINDOWS is set.
+// WindowSystem() is the X11 or the Wayland implementation, as the session is, or the
+// scripted fake when GLIMMO_FAKE_WINDOWS is set.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/Exceptions.h"
 #include "toolkit/Graphic.h"
 
 namespace glimmo {
@@ -46,6 +48,23 @@ struct TCursorImage {
     std::vector<uint32_t> Pixels;
 };
 
+// A capture the desktop does not let this program make; the text says why, for the user.
+GLIMMO_EXCEPTION(ECaptureUnavailable, EOutOfResources);
+
+// What a window system can do. X11 offers everything; a Wayland desktop only what its
+// compositor lets other programs do. Each text is empty where the feature is offered, and
+// otherwise the reason it is not: a Japanese sentence shown to the user as it stands.
+struct TWindowSystemFeatures {
+    std::string GrabMissing;          // screen pixels
+    std::string ActiveWindowMissing;  // the active window and its rectangle
+    std::string WindowListMissing;    // the windows' rectangles, for a pick
+    bool CursorInGrab = false;        // Grab draws the cursor itself; no CursorImage
+
+    bool CanGrab() const { return GrabMissing.empty(); }
+    bool HasActiveWindow() const { return ActiveWindowMissing.empty(); }
+    bool HasWindowList() const { return WindowListMissing.empty(); }
+};
+
 // How asking the desktop's clipboard manager to keep a copy ended.
 enum class THandOverResult { NotOwner, NoManager, Saved, Refused, TimedOut };
 
@@ -56,9 +75,16 @@ class TWindowSystem {
     // The primary screen in root coordinates: the whole root window, or the primary monitor
     // where the display is split into monitors (then it need not start at (0, 0)).
     virtual TRect ScreenRect() = 0;
+    virtual TWindowSystemFeatures Features() { return {}; }
+
     // Pixels of Area (which must lie within ScreenRect) in the screen's own depth:
-    // pf32bit for 24- and 32-bit screens, pf16bit for 16-bit ones.
-    virtual std::unique_ptr<TBitmap> Grab(const TRect& area) = 0;
+    // pf32bit for 24- and 32-bit screens, pf16bit for 16-bit ones. WithCursor matters only
+    // where Features().CursorInGrab: elsewhere the caller paints CursorImage. Raises
+    // ECaptureUnavailable where the desktop offers no pixels.
+    virtual std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) = 0;
+    // The active window's picture, where the system gives it without telling its place
+    // (KWin); null elsewhere, and the caller grabs the active window's rectangle.
+    virtual std::unique_ptr<TBitmap> GrabActiveWindow(bool /*withCursor*/) { return nullptr; }
 
     virtual TWindowHandle DesktopWindow() = 0;
     // The active window, or NoWindow.

@@ -90,7 +90,7 @@ bool TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes, uint64_t strid
     return true;
 }
 
-std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area) {
+std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area, bool) {
     const TRect screen = ScreenRect();
     if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
         area.Width() <= 0 || area.Height() <= 0)

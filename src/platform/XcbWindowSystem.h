@@ -27,7 +27,7 @@ class TXcbWindowSystem : public TWindowSystem {
     ~TXcbWindowSystem() override;
 
     TRect ScreenRect() override;
-    std::unique_ptr<TBitmap> Grab(const TRect& area) override;
+    std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override;
     TWindowHandle DesktopWindow() override { return root_; }
     TWindowHandle ForegroundWindow() override;
     std::vector<TWindowHandle> TopLevelWindows() override;

@@ -167,7 +167,8 @@ TEST_F(ImageWindow, ShowsOneScreenPixelForEachPicturePixel) {
     };
     const auto found = [&] {
         const auto shown = WindowSystem().Grab({corner.x() - Slack, corner.y() - Slack,
-                                                corner.x() + 8 + Slack, corner.y() + 6 + Slack});
+                                                corner.x() + 8 + Slack, corner.y() + 6 + Slack},
+                                               false);
         for (int dy = -Slack; dy <= Slack; ++dy)
             for (int dx = -Slack; dx <= Slack; ++dx)
                 if (shownAt(*shown, dx, dy)) return true;

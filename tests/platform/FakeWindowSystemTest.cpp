@@ -49,9 +49,9 @@ TEST(FakeWindowSystem, BadScriptLineIsNamed) {
 
 TEST(FakeWindowSystem, GrabRefusesAreaOutsideTheScreen) {
     TFakeWindowSystem fake(8, 6);
-    EXPECT_THROW(fake.Grab({-1, 0, 4, 4}), EInvalidGraphicOperation);
-    EXPECT_THROW(fake.Grab({0, 0, 9, 4}), EInvalidGraphicOperation);
-    EXPECT_EQ(fake.Grab({1, 1, 4, 4})->Width(), 3);
+    EXPECT_THROW(fake.Grab({-1, 0, 4, 4}, false), EInvalidGraphicOperation);
+    EXPECT_THROW(fake.Grab({0, 0, 9, 4}, false), EInvalidGraphicOperation);
+    EXPECT_EQ(fake.Grab({1, 1, 4, 4}, false)->Width(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "platform/WaylandWindowSystem.h"
+
+#include <algorithm>
+
+namespace glimmo {
+
+const char* const NoWaylandCaptureReason =
+    "この Wayland デスクトップでは画面を取り込めません。wlroots 系 (sway など) の画面コピー、"
+    "KDE の KWin スクリーンショット、デスクトップポータル (xdg-desktop-portal) のどれも"
+    "応答しませんでした。GNOME では xdg-desktop-portal-gnome を、そのほかのデスクトップでは "
+    "xdg-desktop-portal とそのデスクトップ用の実装を入れてください。";
+
+namespace {
+
+const char* const NoWindowListReason =
+    "このデスクトップはほかのプログラムにウィンドウの位置を教えないため、ウィンドウや"
+    "コントロールは選べません。領域選択をお使いください。";
+const char* const NoActiveWindowReason =
+    "このデスクトップはほかのプログラムにアクティブウィンドウを教えません。"
+    "領域選択をお使いください。";
+
+TRect UnionOf(const std::vector<TOutput>& outputs) {
+    if (outputs.empty()) return {};
+    TRect all = outputs.front().Rect;
+    for (const TOutput& output : outputs) {
+        all.Left = std::min(all.Left, output.Rect.Left);
+        all.Top = std::min(all.Top, output.Rect.Top);
+        all.Right = std::max(all.Right, output.Rect.Right);
+        all.Bottom = std::max(all.Bottom, output.Rect.Bottom);
+    }
+    return all;
+}
+
+}  // namespace
+
+TWaylandWindowSystem::TWaylandWindowSystem(std::unique_ptr<TScreenSource> screen,
+                                           std::unique_ptr<TWindowSource> windows)
+    : screen_(std::move(screen)), windows_(std::move(windows)) {}
+
+std::vector<TOutput> TWaylandWindowSystem::Outputs() {
+    return screen_ ? screen_->Outputs() : std::vector<TOutput>{};
+}
+
+TRect TWaylandWindowSystem::ScreenRect() {
+    const auto outputs = Outputs();
+    if (outputs.empty()) return {};
+    const auto primary = std::find_if(outputs.begin(), outputs.end(),
+                                      [](const TOutput& output) { return output.Primary; });
+    return primary != outputs.end() ? primary->Rect : outputs.front().Rect;
+}
+
+TWindowSystemFeatures TWaylandWindowSystem::Features() {
+    TWindowSystemFeatures features;
+    features.CursorInGrab = true;
+    if (!screen_) {
+        features.GrabMissing = NoWaylandCaptureReason;
+        features.ActiveWindowMissing = NoWaylandCaptureReason;
+        features.WindowListMissing = NoWaylandCaptureReason;
+        return features;
+    }
+    if (!windows_) {
+        features.WindowListMissing = NoWindowListReason;
+        if (!screen_->HasActiveWindow()) features.ActiveWindowMissing = NoActiveWindowReason;
+    }
+    return features;
+}
+
+std::unique_ptr<TBitmap> TWaylandWindowSystem::Grab(const TRect& area, bool withCursor) {
+    if (!screen_) throw ECaptureUnavailable(NoWaylandCaptureReason);
+    const TRect desktop = UnionOf(screen_->Outputs());
+    if (area.Left < desktop.Left || area.Top < desktop.Top || area.Right > desktop.Right ||
+        area.Bottom > desktop.Bottom || area.Width() <= 0 || area.Height() <= 0)
+        throw EInvalidGraphicOperation("Grab: area outside the screen");
+    return screen_->Grab(area, withCursor);
+}
+
+std::unique_ptr<TBitmap> TWaylandWindowSystem::GrabActiveWindow(bool withCursor) {
+    return screen_ && !windows_ ? screen_->GrabActiveWindow(withCursor) : nullptr;
+}
+
+const std::vector<TWindowInfo>& TWaylandWindowSystem::Windows(bool refresh) {
+    if (refresh || listed_.empty()) listed_ = windows_ ? windows_->Windows() : listed_;
+    return listed_;
+}
+
+TWindowHandle TWaylandWindowSystem::ForegroundWindow() {
+    return windows_ ? windows_->ActiveWindow() : NoWindow;
+}
+
+std::vector<TWindowHandle> TWaylandWindowSystem::TopLevelWindows() {
+    std::vector<TWindowHandle> handles;
+    for (const TWindowInfo& window : Windows(true)) handles.push_back(window.Handle);
+    return handles;
+}
+
+TWindowInfo TWaylandWindowSystem::WindowInfo(TWindowHandle window) {
+    if (window == DesktopHandle) {
+        TWindowInfo desktop;
+        desktop.Handle = DesktopHandle;
+        desktop.Rect = UnionOf(Outputs());
+        desktop.Visible = screen_ != nullptr;
+        return desktop;
+    }
+    for (bool refresh : {false, true})
+        for (const TWindowInfo& info : Windows(refresh))
+            if (info.Handle == window) return info;
+    return {};  // vanished: invisible
+}
+
+TWindowHandle TWaylandWindowSystem::WindowFromPoint(TPoint point) {
+    for (const TWindowInfo& info : Windows(false))
+        if (info.Visible && PtInRect(info.Rect, point)) return info.Handle;
+    return NoWindow;
+}
+
+std::unique_ptr<TWindowSystem> CreateWaylandWindowSystem() {
+    std::unique_ptr<TScreenSource> screen = ProbeWlrScreencopy();
+    if (!screen) screen = ProbeKWinScreenShot();
+    if (!screen) screen = ProbePortalScreenshot();
+    return std::make_unique<TWaylandWindowSystem>(std::move(screen), ProbeSwayWindows());
+}
+
+}  // namespace glimmo

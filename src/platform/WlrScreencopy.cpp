@@ -1,0 +1,10 @@
+// Not built yet: the probe finds nothing.
+#include "platform/WaylandSources.h"
+
+namespace glimmo {
+
+std::unique_ptr<TScreenSource> ProbeWlrScreencopy() {
+    return nullptr;
+}
+
+}  // namespace glimmo
