@@ -39,6 +39,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), mdiArea(new QMdiArea(
     qApp->installEventFilter(this);  // presses into image windows, see eventFilter
     FormCreate();
     UpdateActions();
+    disableUnavailableCaptures();
 }
 
 TfrmMain::~TfrmMain() {

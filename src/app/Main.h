@@ -96,6 +96,8 @@ class TfrmMain : public QMainWindow {
     void FormShow();
     void ForceForeground();
     void createActions();
+    // Greys out the capture commands the desktop cannot carry out; their hint says why.
+    void disableUnavailableCaptures();
     void createMenus();
     void createToolBar();
     void createWindowShortcuts();

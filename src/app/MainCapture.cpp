@@ -6,6 +6,7 @@
 
 #include "app/Main.h"
 #include "app/MainLogic.h"
+#include "capture/CaptureCommands.h"
 #include "capture/SnapSeries.h"
 #include "document/Disp.h"
 #include "settings/Data.h"
@@ -34,6 +35,27 @@ void RunCapture(TfrmMain& frame, const std::function<void(TfrmDisp&)>& operation
 }
 
 }  // namespace
+
+void TfrmMain::disableUnavailableCaptures() {
+    TWindowSystemFeatures features;
+    try {
+        features = WindowSystem().Features();
+    } catch (const std::exception&) {
+        return;  // the commands stay on and report the failure when chosen
+    }
+    const std::pair<TAction*, TCaptureCommand> commands[] = {
+        {actFull, TCaptureCommand::FullScreen}, {actActiveWindow, TCaptureCommand::ActiveWindow},
+        {actWindow, TCaptureCommand::Window},   {actControl, TCaptureCommand::Control},
+        {actBorder, TCaptureCommand::Region},   {actAutoSnap, TCaptureCommand::Series},
+    };
+    for (const auto& [action, command] : commands) {
+        const std::string why = WhyUnavailable(command, features);
+        if (why.empty()) continue;
+        action->setEnabled(false);
+        action->setStatusTip(QString::fromStdString(why));
+        action->setToolTip(QString::fromStdString(why));
+    }
+}
 
 void TfrmMain::actScreenCaptureExecute(TAction* sender) {
     const bool foreground = sender->Tag() != 0;

@@ -13,6 +13,7 @@
 
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
+#include "controls/PlainText.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
@@ -20,6 +21,9 @@ namespace glimmo {
 namespace {
 
 std::unique_ptr<TScreenSelector> FreezeScreen(const TOverlayOptions& options, const TRect& screen) {
+    const TWindowSystemFeatures features = EnsureCanGrab(WindowSystem());
+    if (options.Mode != TOverlayMode::Region && !features.HasWindowList())
+        throw ECaptureUnavailable(features.WindowListMissing);
     auto frozen = GrabWindow(false, options.MouseCapture);
     if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
     const bool regionMode = options.Mode == TOverlayMode::Region;
@@ -186,7 +190,8 @@ void TfrmScreen::OverlayHintHandler() {
     // Qt keeps a tip that shows the same text where it is; tied to the one point under the
     // pointer, it is placed anew once the pointer has moved on.
     const QPoint pointer = QCursor::pos();
-    QToolTip::showText(pointer, shownHint_, this, QRect(mapFromGlobal(pointer), QSize(1, 1)));
+    QToolTip::showText(pointer, PlainTooltip(shownHint_), this,
+                       QRect(mapFromGlobal(pointer), QSize(1, 1)));
 }
 
 void TfrmScreen::mouseMoveEvent(QMouseEvent* event) {

@@ -15,6 +15,8 @@ void SetMessageBoxRunner(TMessageBoxRunner newRunner) {
 }
 
 int RunMessageBox(QMessageBox& box) {
+    // Messages carry file names and other programs' texts: never markup.
+    box.setTextFormat(Qt::PlainText);
     return runner() ? runner()(box) : box.exec();
 }
 

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "capture/FakeScreen.h"
 #include "document/Disp.h"
 #include "settings/ConfigFolder.h"
 #include "settings/Data.h"
@@ -245,6 +246,33 @@ TEST_F(Frame, ExceptionsFromEventHandlersAreShownAndTheProgramGoesOn) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Thrower: broken on purpose");
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
+}
+
+// On a desktop that tells no window places the commands that need them are greyed out and
+// say why in their hint; on one without pixels, every capture command is.
+TEST_F(Frame, CaptureCommandsTheDesktopCannotDoAreGreyedWithTheReason) {
+    TFakeScreen fake(64, 48);
+    fake->FeatureSet.WindowListMissing = "no window places";
+    fake->FeatureSet.ActiveWindowMissing = "no active window";
+    {
+        TfrmMain frame;
+        EXPECT_TRUE(frame.actFull->isEnabled());
+        EXPECT_TRUE(frame.actBorder->isEnabled());
+        EXPECT_TRUE(frame.actAutoSnap->isEnabled());
+        EXPECT_FALSE(frame.actActiveWindow->isEnabled());
+        EXPECT_EQ(frame.actActiveWindow->Hint(), "no active window");
+        for (TAction* pick : {frame.actWindow, frame.actControl}) {
+            EXPECT_FALSE(pick->isEnabled());
+            EXPECT_EQ(pick->Hint(), "no window places");
+        }
+    }
+    fake->FeatureSet.GrabMissing = "no pixels";
+    TfrmMain frame;
+    for (TAction* capture : {frame.actFull, frame.actActiveWindow, frame.actWindow,
+                             frame.actControl, frame.actBorder, frame.actAutoSnap}) {
+        EXPECT_FALSE(capture->isEnabled());
+        EXPECT_EQ(capture->Hint(), "no pixels");
+    }
 }
 
 }  // namespace

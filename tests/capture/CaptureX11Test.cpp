@@ -3,7 +3,9 @@
 
 #include <QtCore/qtestsupport_core.h>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -298,6 +300,42 @@ TEST_F(CaptureX11, TooltipFollowsThePointer) {
     const qreal ratio = overlay.devicePixelRatioF();
     EXPECT_GE((second.x() - first.x()) * ratio, 100) << first.x() << "," << first.y();
     EXPECT_GE((second.y() - first.y()) * ratio, 60) << second.x() << "," << second.y();
+}
+
+// What the hint shows, as the reader sees it: the label's rich text rendered to plain text.
+QString ShownTooltipText() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(window);
+        if (!label || !window->inherits("QTipLabel") || !window->isVisible()) continue;
+        if (!Qt::mightBeRichText(label->text())) return label->text();
+        QTextDocument rendered;
+        rendered.setHtml(label->text());
+        return rendered.toPlainText();
+    }
+    return {};
+}
+
+// Other programs choose their titles: markup in one is shown as text, and a picture it
+// names is never loaded (/dev/zero would be read for ever).
+TEST_F(CaptureX11, HintShowsMarkupInTitlesAsText) {
+    const QStringList titles = {"<img src=\"/dev/zero\">x", "<b>bold</b> & more"};
+    TTestWindows marked(
+        {titles[0] + ":00ff00:200x150+1100+100", titles[1] + ":0000ff:200x150+1100+400"});
+    for (const QString& title : titles) {
+        const TRect client = marked.ClientRect(marked.Find(title));
+        TfrmScreen overlay({TOverlayMode::Window, false, true});
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayReady(&overlay); }, 10000));
+            MovePointer(client.Left + 50, client.Top + 50);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 10000));
+            seen = ShownTooltipText();
+            QProcess::startDetached("xdotool", {"key", "Escape"});
+        });
+        QTimer::singleShot(30000, &overlay, &QDialog::reject);  // never hang
+        overlay.exec();
+        EXPECT_EQ(seen, title);
+    }
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {

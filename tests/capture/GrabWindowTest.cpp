@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeScreen.h"
+#include "capture/CaptureCommands.h"
 
 namespace glimmo {
 namespace {
@@ -115,6 +116,63 @@ TEST(GrabWindow, NoCursorOverOurOwnWindows) {
     EXPECT_EQ(GrabWindow(false, true)->Pixel(5, 5), clBlack);
     fake->Pointer = {50, 5};  // over the bare desktop
     EXPECT_EQ(GrabWindow(false, true)->Pixel(50, 5), clWhite);
+}
+
+// Where the desktop draws the cursor into its own grab, the grab is asked for it and no
+// cursor image is painted over it a second time.
+TEST(GrabWindow, CursorDrawnByTheGrabIsAskedForNotPainted) {
+    TFakeScreen fake(SW, SH);
+    fake->FeatureSet.CursorInGrab = true;
+    fake->Pointer = {10, 10};
+    fake->Cursor = Cursor();
+    const auto bitmap = GrabWindow(false, true);
+    EXPECT_TRUE(fake->LastGrabWithCursor);
+    EXPECT_EQ(bitmap->Pixel(10, 10), PatternAt(10, 10));
+}
+
+// A desktop that gives no pixels, or no active window, makes every capture fail with its
+// reason: never an empty or black picture.
+TEST(GrabWindow, DesktopWithoutPixelsOrActiveWindowRaisesItsReason) {
+    TFakeScreen fake(SW, SH);
+    fake->AddWindow(10, NoWindow, {0, 0, 20, 20}, "W");
+    fake->Foreground = 10;
+    fake->FeatureSet.ActiveWindowMissing = "no active window here";
+    EXPECT_NE(GrabWindow(false, false), nullptr);
+    try {
+        GrabWindow(true, false);
+        FAIL() << "the active window of a desktop that does not tell it";
+    } catch (const ECaptureUnavailable& error) {
+        EXPECT_STREQ(error.what(), "no active window here");
+    }
+    fake->FeatureSet.GrabMissing = "no pixels here";
+    const int grabs = fake->GrabCount;
+    for (bool foreground : {false, true})
+        EXPECT_THROW(GrabWindow(foreground, false), ECaptureUnavailable) << foreground;
+    EXPECT_THROW(GrabArea({0, 0, 4, 4}, false), ECaptureUnavailable);
+    EXPECT_EQ(fake->GrabCount, grabs);
+}
+
+TEST(CaptureCommands, EachCommandNeedsWhatItUses) {
+    TWindowSystemFeatures pixelsOnly;
+    pixelsOnly.ActiveWindowMissing = "active";
+    pixelsOnly.WindowListMissing = "list";
+    TWindowSystemFeatures nothing = pixelsOnly;
+    nothing.GrabMissing = "pixels";
+    struct TCase {
+        TCaptureCommand command;
+        const char* onPixelsOnly;
+    };
+    const TCase cases[] = {
+        {TCaptureCommand::FullScreen, ""}, {TCaptureCommand::ActiveWindow, "active"},
+        {TCaptureCommand::Window, "list"}, {TCaptureCommand::Control, "list"},
+        {TCaptureCommand::Region, ""},     {TCaptureCommand::Series, ""},
+    };
+    for (const TCase& c : cases) {
+        const int index = static_cast<int>(c.command);
+        EXPECT_EQ(WhyUnavailable(c.command, {}), "") << index;
+        EXPECT_EQ(WhyUnavailable(c.command, pixelsOnly), c.onPixelsOnly) << index;
+        EXPECT_EQ(WhyUnavailable(c.command, nothing), "pixels") << index;
+    }
 }
 
 }  // namespace
