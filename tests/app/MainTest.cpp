@@ -12,9 +12,9 @@
 #include <QWindow>
 
 #include "document/Disp.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ConfigFolder.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
 namespace {
