@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# glimmo_warnings(<target>): the project's warning set, errors in the imaging core.
+# glimmo_warnings(<target>): the project's warning set. The imaging core libraries
+# (glimmo_toolkit, glimmo_dib, glimmo_png) turn them into errors in their own CMakeLists.txt.
 function(glimmo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
