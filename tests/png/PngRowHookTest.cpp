@@ -43,6 +43,10 @@ struct HookCase {
     bool restored;           // the source pixels come back
 };
 
+void PrintTo(const HookCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PngRowHooks : public ::testing::TestWithParam<HookCase> {};
 
 TEST_P(PngRowHooks, RestoreUndoesTransformOnceTheKeyIsGiven) {
@@ -57,37 +61,43 @@ TEST_P(PngRowHooks, RestoreUndoesTransformOnceTheKeyIsGiven) {
     TMemoryStream stream;
     png.SaveToStream(stream);
 
-    // The file marks its rows as transformed, and nothing else of it tells the key.
+    // The file marks its rows as transformed.
     const auto chunks = ParseChunks(StreamBytes(stream));
     ASSERT_NE(FindChunk(chunks, "tpNG"), nullptr);
     EXPECT_EQ(FindChunk(chunks, "tpNG")->data[4], 1);
     // One call per packed row, numbered across the passes.
     for (size_t i = 0; i < written.rows.size(); ++i) ASSERT_EQ(written.rows[i].first, int32_t(i));
     EXPECT_EQ(written.rows.size() > 7, c.interlaced);
-    if (!c.interlaced)
-        for (const auto& [index, length] : written.rows) EXPECT_EQ(length, 13 * 3);
+    if (!c.interlaced) {
+        for (const auto& row : written.rows) EXPECT_EQ(row.second, 13 * 3);
+    }
 
     TGmPNG loaded;
     loaded.TransformText = c.readerText;
     std::vector<std::string> requested;
-    if (c.answer)
+    if (c.answer) {
         loaded.OnKeyRequest = [&](void*, std::string& key) {
             requested.push_back(key);
             key = c.answer;
         };
+    }
     HookCalls read;
     loaded.RowRestore = Recording(read);
     stream.SetPosition(0);
     loaded.LoadFromStream(stream);
 
-    if (c.answer) EXPECT_EQ(requested, std::vector<std::string>{c.readerText});
+    if (c.answer) {
+        EXPECT_EQ(requested, std::vector<std::string>{c.readerText});
+    }
     EXPECT_EQ(SamePixels(*loaded.Image, source), c.restored);
     if (c.restored) {
         EXPECT_EQ(read.rows, written.rows);  // the same rows, numbered the same way
         EXPECT_EQ(read.keys, written.keys);
     }
-    if (std::string(c.answer ? c.answer : c.readerText.c_str()).empty())
+    const std::string key = c.answer ? c.answer : c.readerText;
+    if (key.empty()) {
         EXPECT_TRUE(read.rows.empty());  // no key: the rows stay as they were stored
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
