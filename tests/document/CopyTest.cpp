@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include "capture/FakeScreen.h"
 #include "dib/GmDIB.h"
 #include "dib/GmDIBErrors.h"
 #include "document/ClipboardDIB.h"
@@ -18,6 +17,7 @@
 #include "settings/Data.h"
 #include "support/ClipboardReader.h"
 #include "support/ConfigFolder.h"
+#include "support/FakeScreen.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PngTestSupport.h"
 
