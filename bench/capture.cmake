@@ -4,6 +4,6 @@
 if(GLIMMO_BUILD_GUI)
   add_executable(bench_capture ${CMAKE_CURRENT_SOURCE_DIR}/capture_bench.cpp)
   target_link_libraries(bench_capture PRIVATE glimmo_app benchmark::benchmark Qt6::Widgets)
-  target_include_directories(bench_capture PRIVATE ${PROJECT_SOURCE_DIR}/tests/capture)
+  target_include_directories(bench_capture PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   glimmo_warnings(bench_capture)
 endif()

@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "PrivateXServer.h"
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/XcbWindowSystem.h"
+#include "support/PrivateXServer.h"
 
 namespace glimmo {
 namespace {

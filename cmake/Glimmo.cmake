@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# glimmo_warnings(<target>): the project's warning set, errors in the imaging core.
+# glimmo_warnings(<target>): the project's warning set. The imaging core libraries
+# (glimmo_toolkit, glimmo_dib, glimmo_png) turn them into errors in their own CMakeLists.txt.
 function(glimmo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
@@ -41,6 +42,25 @@ function(glimmo_test name)
     set(lock RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} ${lock})
+endfunction()
+
+# glimmo_qt_test(<name> APPLICATION core|gui|app SOURCES ... DEPENDS ... [LABELS ...]): a
+# GoogleTest program whose main() (tests/support/QtTestMain.cpp) makes a Qt application
+# object of the kind asked for and a configuration folder of its own; the shared test
+# helpers of tests/support/ are on its include path as "support/...".
+function(glimmo_qt_test name)
+  cmake_parse_arguments(ARG "" "APPLICATION" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  glimmo_test(${name}
+    SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp
+    DEPENDS ${ARG_DEPENDS} glimmo_test_support Qt6::Test
+    LABELS ${ARG_LABELS})
+  if(ARG_APPLICATION STREQUAL "app")
+    target_compile_definitions(${name} PRIVATE GLIMMO_APP_TEST)
+  elseif(ARG_APPLICATION STREQUAL "gui")
+    target_compile_definitions(${name} PRIVATE GLIMMO_GUI_TEST)
+  elseif(NOT ARG_APPLICATION STREQUAL "core")
+    message(FATAL_ERROR "glimmo_qt_test(${name}): APPLICATION core, gui or app")
+  endif()
 endfunction()
 
 # Runs the named tests of a test program once more on a desktop scaled to 150 %: by Qt's

@@ -13,6 +13,7 @@
 #include "controls/AboutDlg.h"
 #include "controls/MessageDlg.h"
 #include "document/Disp.h"
+#include "settings/Config.h"
 #include "settings/Data.h"
 #include "toolkit/Exceptions.h"
 
@@ -250,6 +251,16 @@ void TfrmMain::actNewWindowExecute(TAction*) {
     NewWindow();
 }
 
+// The save-as and the four copy commands hand the active image window's capture to its
+// save pipeline or its clipboard copy (at the depth the copy command carries in its Tag).
+// A failure reaches the error box as for every command; the window stays open.
+void TfrmMain::actSaveAsExecute(TAction*) {
+    if (TfrmDisp* disp = CaptureToUse()) disp->SaveImage();
+}
+void TfrmMain::actSaveClipBoardExecute(TAction* sender) {
+    if (TfrmDisp* disp = CaptureToUse()) disp->CopyToClipboard(sender->Tag());
+}
+
 // Qt has already inverted the check mark of a toggle when its handler runs.
 void TfrmMain::actMouseCaptureExecute(TAction* sender) {
     Settings.MouseCapture = sender->isChecked();
@@ -259,6 +270,10 @@ void TfrmMain::actNoWaitExecute(TAction* sender) {
 }
 void TfrmMain::actShowHintExecute(TAction* sender) {
     Settings.ShowHint = sender->isChecked();
+}
+
+void TfrmMain::mnuOptionClick() {
+    if (ExecuteConfig(this, false)) ApplyOptions();
 }
 
 void TfrmMain::mnuExitClick() {

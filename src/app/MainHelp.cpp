@@ -6,13 +6,18 @@
 #include "app/Main.h"
 #include "controls/AboutDlg.h"
 
+// The build passes the version; a compile outside it still gets a text to show.
+#ifndef GLIMMO_VERSION_SHORT
+#define GLIMMO_VERSION_SHORT "unknown"
+#endif
+
 namespace glimmo {
 
 void TfrmMain::setUpAboutDlg() {
     AboutDlg->SetCaption(QStringLiteral("バージョン情報"));
     AboutDlg->SetSoftName(QStringLiteral("Glimmo"));
     AboutDlg->SetPicture(FrameIcon().pixmap(32, 32));
-    AboutDlg->SetSoftVersion(QStringLiteral("1.0"));
+    AboutDlg->SetSoftVersion(QStringLiteral(GLIMMO_VERSION_SHORT));
     AboutDlg->SetLastModify(QStringLiteral("2026/12/16"));
     AboutDlg->SetCopyright(QStringLiteral("2026 Tavari"));
     AboutDlg->SetHomepage(QStringLiteral("https://glimmo.example.org/"));

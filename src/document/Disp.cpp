@@ -1,6 +1,7 @@
 #include "document/Disp.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -9,6 +10,7 @@
 #include "document/DispSave.h"
 #include "document/SaveFormats.h"
 #include "document/SaveProgress.h"
+#include "settings/Config.h"
 #include "settings/Data.h"
 
 namespace glimmo {
@@ -109,6 +111,15 @@ void TfrmDisp::closeEvent(QCloseEvent* event) {
     FormClose();
     QMdiSubWindow::closeEvent(event);
     event->accept();
+}
+
+// The save dialog's options button. The save branch reads Settings after the file dialog
+// has closed, so what OK stores here applies to the save in progress; whether OK was
+// pressed does not matter.
+void TfrmDisp::dlgSaveClick() {
+    // Parented to the open file dialog, the options dialog stays modal above it.
+    QWidget* parent = dlgSave->Dialog() ? static_cast<QWidget*>(dlgSave->Dialog()) : this;
+    ExecuteConfig(parent, true, dlgSave->CurrentFilterIndex());
 }
 
 }  // namespace glimmo

@@ -77,10 +77,12 @@ class TWindowSystem {
     virtual TRect ScreenRect() = 0;
     virtual TWindowSystemFeatures Features() { return {}; }
 
-    // Pixels of Area (which must lie within ScreenRect) in the screen's own depth:
-    // pf32bit for 24- and 32-bit screens, pf16bit for 16-bit ones. WithCursor matters only
-    // where Features().CursorInGrab: elsewhere the caller paints CursorImage. Raises
-    // ECaptureUnavailable where the desktop offers no pixels.
+    // Pixels of Area in the screen's own depth: pf32bit for 24- and 32-bit screens, pf16bit
+    // for 16-bit ones. WithCursor matters only where Features().CursorInGrab: elsewhere the
+    // caller paints CursorImage. Area must be non-empty and readable: on X11 from the root
+    // window's origin (0, 0), not ScreenRect's top left, to ScreenRect's right and bottom
+    // edges; on Wayland within the union of all outputs. Any other area raises
+    // EInvalidGraphicOperation; a desktop that offers no pixels raises ECaptureUnavailable.
     virtual std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) = 0;
     // The active window's picture, where the system gives it without telling its place
     // (KWin); null elsewhere, and the caller grabs the active window's rectangle.

@@ -39,8 +39,6 @@ class TXcbWindowSystem : public TWindowSystem {
     THandOverResult SaveClipboard(const std::function<unsigned long()>& servedRequests,
                                   int idleLimitMs) override;
 
-    xcb_connection_t* Connection() const { return connection_.get(); }
-
   private:
     // Whether the server lists monitors (RandR 1.5).
     bool HasMonitors();

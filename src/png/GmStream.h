@@ -169,7 +169,6 @@ class TGmCustomGraphicReadStream : public TGmCustomReadStream {
     virtual void PrepareBitmap();
     // 256 quads blue, green, red, 0; allocated on first request.
     uint8_t* PaletteBuffer();
-    bool HasPaletteBuffer() const { return paletteQuads_ != nullptr; }
 
     TBitmap* Target = nullptr;
 

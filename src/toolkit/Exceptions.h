@@ -1,5 +1,8 @@
-// The toolkit's exception classes. Every failure of the program is one of these (or a
-// library's own class derived from Exception); the text is the message the user sees.
+// The toolkit's exception classes, raised for the failures of the imaging core and the
+// windows (a library derives its own from Exception); the text is the message the user sees.
+// Two kinds of failure are plain std::runtime_error instead: the command line's run failure,
+// which carries the exit status, and zlib's refusals in the deflate driver; so the top-level
+// handlers catch std::exception.
 #pragma once
 
 #include <stdexcept>

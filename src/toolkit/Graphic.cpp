@@ -41,7 +41,6 @@ void TGraphic::SaveToFile(const std::string& fileName) {
 }
 
 void TGraphic::Changed() {
-    modified_ = true;
     if (OnChange) OnChange(this);
 }
 

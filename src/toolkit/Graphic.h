@@ -61,13 +61,11 @@ class TGraphic : public TPersistent {
 
     bool PaletteModified() const { return paletteModified_; }
     void SetPaletteModified(bool value) { paletteModified_ = value; }
-    bool Modified() const { return modified_; }
-    void SetModified(bool value) { modified_ = value; }
 
     TNotifyEvent OnChange;
     TProgressEvent OnProgress;
 
-    // Marks the graphic modified and fires OnChange.
+    // Fires OnChange when it is assigned.
     virtual void Changed();
     // Fires OnProgress when it is assigned.
     void Progress(TProgressStage stage, uint8_t percentDone, bool redrawNow, const TRect& rect,
@@ -76,7 +74,6 @@ class TGraphic : public TPersistent {
   private:
     bool transparent_ = false;
     bool paletteModified_ = false;
-    bool modified_ = false;
 };
 
 }  // namespace glimmo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace glimmo {
 namespace {
@@ -53,10 +54,6 @@ std::optional<TClipboardFormat> TPicture::FindClipboardFormat(unsigned format) {
     for (const auto& f : registry().clipboard)
         if (f.format == format) return f;
     return std::nullopt;
-}
-
-std::vector<TFileFormat> TPicture::FileFormats() {
-    return registry().files;
 }
 
 }  // namespace glimmo

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "toolkit/Graphic.h"
 
@@ -38,7 +37,6 @@ class TPicture {
 
     static std::optional<TFileFormat> FindFileFormat(const std::string& extension);
     static std::optional<TClipboardFormat> FindClipboardFormat(unsigned format);
-    static std::vector<TFileFormat> FileFormats();
 };
 
 }  // namespace glimmo

@@ -33,22 +33,6 @@ void TStream::WriteBuffer(const void* buffer, int64_t count) {
         throw EWriteError("Stream write error");
 }
 
-int64_t TStream::CopyFrom(TStream& source, int64_t count) {
-    if (count == 0) {
-        source.SetPosition(0);
-        count = source.Size();
-    }
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(count, 1 << 16)));
-    int64_t left = count;
-    while (left > 0) {
-        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(chunk.size()));
-        source.ReadBuffer(chunk.data(), n);
-        WriteBuffer(chunk.data(), n);
-        left -= n;
-    }
-    return count;
-}
-
 // --- TFileStream ---
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : THandleStream(fileName) {

@@ -32,8 +32,6 @@ class TStream {
     // EWriteError "Stream write error" when fewer moved.
     void ReadBuffer(void* buffer, int64_t count);
     void WriteBuffer(const void* buffer, int64_t count);
-    // Copies Count bytes from Source (all of it from its start when Count is 0).
-    int64_t CopyFrom(TStream& source, int64_t count);
 };
 
 // File open modes.

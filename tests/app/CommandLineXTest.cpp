@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "capture/XSupport.h"
-#include "document/ClipboardReader.h"
+#include "support/ClipboardReader.h"
+#include "support/XSupport.h"
 
 namespace glimmo {
 namespace {

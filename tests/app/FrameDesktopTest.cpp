@@ -15,8 +15,8 @@
 #include "app/HelpWindow.h"
 #include "app/Main.h"
 #include "document/Disp.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
+#include "support/ConfigFolder.h"
 
 namespace glimmo {
 namespace {

@@ -8,9 +8,11 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 
+#include "app/CommandLine.h"
 #include "app/HelpWindow.h"
 #include "app/Main.h"
-#include "settings/ConfigFolder.h"
+#include "controls/AboutDlg.h"
+#include "support/ConfigFolder.h"
 
 namespace glimmo {
 namespace {
@@ -32,6 +34,19 @@ TEST(Help, EveryContentsAndIndexEntryLeadsToABundledPageAndAnchor) {
             }
         }
     }
+}
+
+// One version for the whole program: the About box shows the major and minor part of what
+// --version prints.
+TEST(Help, AboutBoxAndVersionOptionShowTheSameVersion) {
+    test::ConfigFolder config;
+    TfrmMain frame;
+    const QString shown = frame.AboutDlg->SoftVersion();
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+$").match(shown).hasMatch()) << shown.toStdString();
+    EXPECT_TRUE(QRegularExpression("^Glimmo " + QRegularExpression::escape(shown) + "\\.\\d+\n$")
+                    .match(QString::fromStdString(VersionText()))
+                    .hasMatch())
+        << VersionText();
 }
 
 TEST(Help, PagesDescribeEveryCommandOfTheFrame) {

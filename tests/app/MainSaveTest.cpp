@@ -16,9 +16,9 @@
 #include "document/Disp.h"
 #include "document/SaveFormats.h"
 #include "document/SaveProgress.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ConfigFolder.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
 namespace {

@@ -11,11 +11,11 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "capture/FakeScreen.h"
 #include "document/Disp.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ConfigFolder.h"
+#include "support/FakeScreen.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
 namespace {

@@ -22,8 +22,8 @@
 #include "controls/SpinNvalEdit.h"
 #include "document/Disp.h"
 #include "settings/Config.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
+#include "support/ConfigFolder.h"
 
 namespace glimmo {
 namespace {

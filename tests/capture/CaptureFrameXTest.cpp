@@ -11,11 +11,11 @@
 #include <QToolBar>
 #include <cstring>
 
-#include "XSupport.h"
 #include "app/Main.h"
 #include "capture/FullScreen.h"
 #include "document/Disp.h"
 #include "settings/Data.h"
+#include "support/XSupport.h"
 #include "toolkit/PixelBuffer.h"
 
 namespace glimmo {

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "PrivateXServer.h"
-#include "XSupport.h"
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/WindowSystem.h"
 #include "platform/XcbWindowSystem.h"
 #include "settings/Data.h"
+#include "support/PrivateXServer.h"
+#include "support/XSupport.h"
 #include "toolkit/PixelBuffer.h"
 
 namespace glimmo {

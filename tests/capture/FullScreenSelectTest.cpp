@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "FakeScreen.h"
 #include "capture/FullScreenDraw.h"
+#include "support/FakeScreen.h"
 
 namespace glimmo {
 namespace {

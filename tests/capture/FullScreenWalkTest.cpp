@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeScreen.h"
+#include "support/FakeScreen.h"
 
 namespace glimmo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeScreen.h"
 #include "capture/CaptureCommands.h"
+#include "support/FakeScreen.h"
 
 namespace glimmo {
 namespace {

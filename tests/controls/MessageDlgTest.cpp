@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "settings/MessageBoxRecorder.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
 namespace {

@@ -7,19 +7,19 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include "capture/FakeScreen.h"
 #include "dib/GmDIB.h"
 #include "dib/GmDIBErrors.h"
 #include "document/ClipboardDIB.h"
 #include "document/ClipboardHandOver.h"
-#include "document/ClipboardReader.h"
 #include "document/Disp.h"
 #include "document/DispCopy.h"
 #include "platform/XcbHandles.h"
-#include "png/PngTestSupport.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ClipboardReader.h"
+#include "support/ConfigFolder.h"
+#include "support/FakeScreen.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo {
 namespace {

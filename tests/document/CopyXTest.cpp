@@ -17,18 +17,18 @@
 
 #include "app/Application.h"
 #include "app/Main.h"
-#include "capture/PrivateXServer.h"
 #include "dib/GmDIB.h"
 #include "dib/GmDIBErrors.h"
 #include "document/ClipboardDIB.h"
-#include "document/ClipboardReader.h"
 #include "document/Disp.h"
 #include "document/DispCopy.h"
 #include "platform/XcbHandles.h"
 #include "png/GmPNG.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ClipboardReader.h"
+#include "support/ConfigFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/PrivateXServer.h"
 
 namespace glimmo {
 namespace {

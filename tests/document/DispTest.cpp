@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "platform/WindowSystem.h"
-#include "settings/ConfigFolder.h"
 #include "settings/Data.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ConfigFolder.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "dib/GmDIB.h"
 #include "document/DispCopy.h"
-#include "png/PngTestSupport.h"
+#include "support/PngTestSupport.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {

@@ -24,9 +24,9 @@
 #include "document/DispSave.h"
 #include "document/SaveFormats.h"
 #include "document/SaveProgress.h"
-#include "png/PngTestSupport.h"
-#include "settings/ConfigFolder.h"
-#include "settings/MessageBoxRecorder.h"
+#include "support/ConfigFolder.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo {
 namespace {

@@ -2,8 +2,8 @@
 // trips that keep the options.
 #include <gtest/gtest.h>
 
-#include "PngTestSupport.h"
 #include "png/GmPNG.h"
+#include "support/PngTestSupport.h"
 #include "toolkit/PictureRegistry.h"
 
 namespace glimmo::test {

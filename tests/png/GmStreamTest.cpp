@@ -2,9 +2,9 @@
 // the read limit and MacBinary skip, and the palette helpers.
 #include <gtest/gtest.h>
 
-#include "PngTestSupport.h"
 #include "png/GmStream.h"
 #include "png/SFunc.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

@@ -3,7 +3,7 @@
 // fixed choices, and independent readers get the source pixels back.
 #include <gtest/gtest.h>
 
-#include "PngTestSupport.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

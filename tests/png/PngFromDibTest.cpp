@@ -1,9 +1,9 @@
 // The save pipeline's path: a colour-reduced TGmDIB assigned to a TGmPNG and saved.
 #include <gtest/gtest.h>
 
-#include "PngTestSupport.h"
 #include "dib/GmDIB.h"
 #include "png/GmPNG.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "PngTestSupport.h"
 #include "png/SFunc.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

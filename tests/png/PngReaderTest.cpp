@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "PngTestSupport.h"
 #include "png/GmPNG.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "PngTestSupport.h"
 #include "png/GmPNG.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "PngTestSupport.h"
 #include "png/GmPNG.h"
 #include "png/SFunc.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

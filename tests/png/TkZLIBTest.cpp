@@ -1,8 +1,8 @@
 // The row filters, the adaptive choice and the deflate block handling.
 #include <gtest/gtest.h>
 
-#include "PngTestSupport.h"
 #include "png/TkZLIB.h"
+#include "support/PngTestSupport.h"
 
 namespace glimmo::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "settings/ConfigFolder.h"
+#include "support/ConfigFolder.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {

@@ -1,4 +1,4 @@
-#include "PngTestSupport.h"
+#include "support/PngTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "document/ClipboardReader.h"
+#include "support/ClipboardReader.h"
 
 #include <QEventLoop>
 #include <QProcess>

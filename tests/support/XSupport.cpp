@@ -1,4 +1,4 @@
-#include "XSupport.h"
+#include "support/XSupport.h"
 
 #include <QtCore/qtestsupport_core.h>
 #include <QApplication>
