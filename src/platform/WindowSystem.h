@@ -79,10 +79,10 @@ class TWindowSystem {
 
     // Pixels of Area in the screen's own depth: pf32bit for 24- and 32-bit screens, pf16bit
     // for 16-bit ones. WithCursor matters only where Features().CursorInGrab: elsewhere the
-    // caller paints CursorImage. Area must be non-empty and readable: on X11 from the root
-    // window's origin (0, 0), not ScreenRect's top left, to ScreenRect's right and bottom
-    // edges; on Wayland within the union of all outputs. Any other area raises
-    // EInvalidGraphicOperation; a desktop that offers no pixels raises ECaptureUnavailable.
+    // caller paints CursorImage. Area must be non-empty and lie on the desktop (the
+    // DesktopWindow's rectangle: the X root window, the union of a Wayland desktop's
+    // outputs), on any monitor. Any other area raises EInvalidGraphicOperation; a desktop
+    // that offers no pixels raises ECaptureUnavailable.
     virtual std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) = 0;
     // The active window's picture, where the system gives it without telling its place
     // (KWin); null elsewhere, and the caller grabs the active window's rectangle.

@@ -91,9 +91,10 @@ bool TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes, uint64_t strid
 }
 
 std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area, bool) {
-    const TRect screen = ScreenRect();
-    if (area.Left < 0 || area.Top < 0 || area.Right > screen.Right || area.Bottom > screen.Bottom ||
-        area.Width() <= 0 || area.Height() <= 0)
+    // Any part of the root window, whichever monitor it shows on.
+    const TRect desktop = GeometryOnScreen(root_);
+    if (area.Left < desktop.Left || area.Top < desktop.Top || area.Right > desktop.Right ||
+        area.Bottom > desktop.Bottom || area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
     uint64_t stride = 0;
     const uint64_t bytes = ImageBytes(area, bitsPerPixel_, scanlinePad_, stride);
