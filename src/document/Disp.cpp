@@ -57,7 +57,7 @@ void TfrmDisp::AssignCapture(TBitmap bitmap) {
     setRanges(width + 1, height + 1);
     // Told even when the flag was already 1: what the frame offers depends on the picture
     // too (an empty one can be neither saved nor copied).
-    imgDisp->SetTag(1);
+    imgDisp->SetTag(CaptureUnsaved);
     emit TagChanged();
 }
 
@@ -81,7 +81,7 @@ void TfrmDisp::moveBar(Qt::Orientation bar, int pixels) {
 
 bool TfrmDisp::FormCloseQuery() {
     if (TSaveProgress::Active()) return false;  // a window system close during a save
-    if (Tag() != 1) return true;
+    if (Tag() != CaptureUnsaved) return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
                     windowTitle() + QStringLiteral("は変更されています。保存しますか？"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);

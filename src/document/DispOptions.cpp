@@ -3,6 +3,7 @@
 
 #include "controls/DlgBtn.h"
 #include "document/Disp.h"
+#include "document/DispSave.h"
 #include "settings/Config.h"
 
 namespace glimmo {
@@ -12,7 +13,7 @@ namespace glimmo {
 void TfrmDisp::dlgSaveClick() {
     // Parented to the open file dialog, the options dialog stays modal above it.
     QWidget* parent = dlgSave->Dialog() ? static_cast<QWidget*>(dlgSave->Dialog()) : this;
-    ExecuteConfig(parent, true, dlgSave->CurrentFilterIndex());
+    ExecuteConfig(parent, true, DialogFileType(*dlgSave));
 }
 
 }  // namespace glimmo

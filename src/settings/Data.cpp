@@ -101,7 +101,7 @@ TSettings DefaultSettings() {
     defaults.ShowHint = false;
     defaults.Interval = 100;
     defaults.Count = 10;
-    defaults.Compress = 1;
+    defaults.Compress = CompressStandard;
     defaults.PngBkChk = false;
     defaults.PngBkColor = clWhite;
     defaults.TransChk = false;

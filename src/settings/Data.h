@@ -13,6 +13,13 @@ namespace glimmo {
 
 enum TWindowState : int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
+// Values of Compress: the item index of the options dialog's compression list, -1 when
+// no item is chosen.
+inline constexpr int32_t CompressNone = 0;      // no compression
+inline constexpr int32_t CompressStandard = 1;  // the compression library's default level
+inline constexpr int32_t CompressFastest = 2;
+inline constexpr int32_t CompressSmallest = 3;
+
 // Every field is named after its stored value. Zero until LoadSettings runs.
 struct TSettings {
     int32_t Left;
@@ -30,7 +37,7 @@ struct TSettings {
     bool ShowHint;
     int32_t Interval;
     int32_t Count;
-    int32_t Compress;
+    int32_t Compress;  // one of the Compress values below, or -1
     bool PngBkChk;
     TColor PngBkColor;
     bool TransChk;
