@@ -253,5 +253,15 @@ TEST(ConfigPages, FileTypesOpenTheirPage) {
         EXPECT_EQ(PageForFileType(SaveFileTypeOfNumber(filter)), page) << filter;
 }
 
+// Whatever number the store held, the save dialog starts on a type.
+TEST(SaveFileTypes, AStoredNumberOutsideTheTypesStartsOnTheNearestOne) {
+    const std::pair<int32_t, TSaveFileType> cases[] = {{-3, TSaveFileType::MonoBitmap},
+                                                       {0, TSaveFileType::MonoBitmap},
+                                                       {3, TSaveFileType::Color256Bitmap},
+                                                       {7, TSaveFileType::FullColorPng},
+                                                       {99, TSaveFileType::FullColorPng}};
+    for (const auto& [stored, type] : cases) EXPECT_EQ(StoredSaveFileType(stored), type) << stored;
+}
+
 }  // namespace
 }  // namespace glimmo
