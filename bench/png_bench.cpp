@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dib_pictures.h"
@@ -61,7 +62,7 @@ TBitmap& picture(int width, int height, int bits, bool photo = false) {
 }
 
 void encodeGlimmo(TBitmap& bitmap, int level, bool interlaced, TMemoryStream& stream,
-                  int filterMode = 1) {
+                  TPngFilterMode filterMode = TPngFilterMode::None) {
     TGmPNGWriteStream writer;
     writer.FilterMode = filterMode;
     writer.CompressionLevel = level;
@@ -107,21 +108,21 @@ void encodeBench(benchmark::State& state, int width, int height, int bits, int l
     report(state, bitmap, bytes);
 }
 
-// The writer's filter modes (1 None, 0 adaptive, 6 the smaller per picture) beside libpng's
-// default filtering, at the default level; FilterMode -2 means libpng.
+// The writer's filter modes (None, Adaptive, Smallest per picture) beside libpng's default
+// filtering, at the default level; no mode means libpng.
 void filterBench(benchmark::State& state, int width, int height, int bits, bool photo,
-                 int filterMode) {
+                 std::optional<TPngFilterMode> filterMode) {
     TBitmap& bitmap = picture(width, height, bits, photo);
     size_t bytes = 0;
     for (auto _ : state) {
-        if (filterMode == -2) {
+        if (!filterMode) {
             const auto png = LibpngEncode(bitmap, -1, false, LibpngFilters::Default);
             bytes = png.size();
             benchmark::DoNotOptimize(png.data());
             continue;
         }
         TMemoryStream stream;
-        encodeGlimmo(bitmap, -1, false, stream, filterMode);
+        encodeGlimmo(bitmap, -1, false, stream, *filterMode);
         bytes = static_cast<size_t>(stream.Size());
         benchmark::DoNotOptimize(stream.Memory());
     }
@@ -173,8 +174,11 @@ void registerFilterChoice() {
                     {"screenshot_3840x2160_24bit", 3840, 2160, 24, false},
                     {"screenshot_1920x1080_8bit", 1920, 1080, 8, false},
                     {"photo_1920x1080_24bit", 1920, 1080, 24, true}};
-    const std::pair<const char*, int> modes[] = {
-        {"none", 1}, {"adaptive", 0}, {"smallest", 6}, {"libpng_default", -2}};
+    const std::pair<const char*, std::optional<TPngFilterMode>> modes[] = {
+        {"none", TPngFilterMode::None},
+        {"adaptive", TPngFilterMode::Adaptive},
+        {"smallest", TPngFilterMode::Smallest},
+        {"libpng_default", std::nullopt}};
     for (const Picture& p : pictures)
         for (const auto& [mode, filterMode] : modes) {
             const std::string name = std::string("filters/") + p.name + "/" + mode;

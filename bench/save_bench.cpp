@@ -64,7 +64,8 @@ void report(benchmark::State& state, const TBitmap& picture, int64_t bytes) {
     state.counters["bytes/px"] = double(bytes) / pixels;
 }
 
-void saveBench(benchmark::State& state, int width, int height, int type, TSettings settings) {
+void saveBench(benchmark::State& state, int width, int height, TSaveFileType type,
+               TSettings settings) {
     const TBitmap& picture = capture(width, height);
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -75,14 +76,16 @@ void saveBench(benchmark::State& state, int width, int height, int type, TSettin
     report(state, picture, bytes);
 }
 
-// The PNG object prepared as the pipeline prepares it; only its encode is timed.
-void pngEncodeAloneBench(benchmark::State& state, int width, int height, int type) {
+// The PNG object prepared as the pipeline prepares it; only its encode is timed. The
+// full-colour type encodes the capture's own rows.
+void pngEncodeAloneBench(benchmark::State& state, int width, int height, TSaveFileType type) {
     const TBitmap& picture = capture(width, height);
+    const bool palette = type == TSaveFileType::Color256Png;
     TGmPNG png;
-    {
+    if (palette) {
         TGmDIB dib;
         dib.Assign(&picture);
-        dib.SetPixelFormat(type == sft256ColorPng ? dib8Bit : dib24Bit);
+        dib.SetPixelFormat(dib8Bit);
         png.Assign(&dib);
     }
     png.PhysUnit = 2;
@@ -91,7 +94,10 @@ void pngEncodeAloneBench(benchmark::State& state, int width, int height, int typ
     int64_t bytes = 0;
     for (auto _ : state) {
         CountingStream out;
-        png.SaveToStream(out);
+        if (palette)
+            png.SaveToStream(out);
+        else
+            png.SavePictureToStream(picture, out);
         bytes = out.Size();
     }
     report(state, picture, bytes);
@@ -172,10 +178,10 @@ void qtBench(benchmark::State& state, int width, int height, const char* format)
     report(state, picture, bytes);
 }
 
-const char* typeName(int type) {
+const char* typeName(TSaveFileType type) {
     static const char* const names[] = {"",      "bmp1", "bmp4", "bmp8",
                                         "bmp24", "jpeg", "png8", "png24"};
-    return names[type];
+    return names[SaveFileTypeNumber(type)];
 }
 
 void registerAll() {
@@ -188,24 +194,25 @@ void registerAll() {
                 ->MinTime(0.3)
                 ->UseRealTime();
         };
-        for (int type = 1; type <= SaveFileTypeCount; ++type)
-            add("save/" + size + typeName(type), saveBench, w, h, type, benchSettings());
-        add("save/" + size + "png24_adam7", saveBench, w, h, int(sftFullColorPng),
+        for (const TSaveFileTypeInfo& type : SaveFileTypes)
+            add("save/" + size + typeName(type.Type), saveBench, w, h, type.Type, benchSettings());
+        add("save/" + size + "png24_adam7", saveBench, w, h, TSaveFileType::FullColorPng,
             benchSettings(true));
-        add("save/" + size + "jpeg_progressive", saveBench, w, h, int(sftJpeg),
+        add("save/" + size + "jpeg_progressive", saveBench, w, h, TSaveFileType::Jpeg,
             benchSettings(false, true));
         // The two opt-in options: the smaller PNG file and the quality colour reduction.
         TSettings small = benchSettings(), quality = benchSettings();
         small.PngSmall = true;
         quality.ReduceQuality = true;
-        add("save/" + size + "png24_small", saveBench, w, h, int(sftFullColorPng), small);
-        add("save/" + size + "png8_small", saveBench, w, h, int(sft256ColorPng), small);
-        add("save/" + size + "png8_quality", saveBench, w, h, int(sft256ColorPng), quality);
+        add("save/" + size + "png24_small", saveBench, w, h, TSaveFileType::FullColorPng, small);
+        add("save/" + size + "png8_small", saveBench, w, h, TSaveFileType::Color256Png, small);
+        add("save/" + size + "png8_quality", saveBench, w, h, TSaveFileType::Color256Png, quality);
         add("parts/" + size + "convert_24", convertBench, w, h, int(dib24Bit));
         add("parts/" + size + "convert_8", convertBench, w, h, int(dib8Bit));
-        add("parts/" + size + "png8_encode_alone", pngEncodeAloneBench, w, h, int(sft256ColorPng));
+        add("parts/" + size + "png8_encode_alone", pngEncodeAloneBench, w, h,
+            TSaveFileType::Color256Png);
         add("parts/" + size + "png24_encode_alone", pngEncodeAloneBench, w, h,
-            int(sftFullColorPng));
+            TSaveFileType::FullColorPng);
         add("reference/" + size + "libjpeg", libjpegBench, w, h, false);
         add("reference/" + size + "libjpeg_progressive", libjpegBench, w, h, true);
         add("reference/" + size + "qt_bmp", qtBench, w, h, "bmp");
@@ -216,17 +223,27 @@ void registerAll() {
 
 // The peak of the resident size is reset once the capture is built, so the rise during
 // the save is what the save holds beyond the capture.
-// "5p": progressive JPEG, "7i": interlaced PNG.
+// "5p": progressive JPEG, "7i": interlaced PNG, "7s" and "6s": the smaller PNG file.
 int peakMemoryRun(const std::string& typeText) {
-    const int type = std::atoi(typeText.c_str());
-    const bool mode = typeText.size() > 1;
+    const auto type = SaveFileTypeOfNumber(std::atoi(typeText.c_str()));
+    if (!type) {
+        std::fprintf(stderr, "--peak-memory wants a file type 1..7, not %s\n", typeText.c_str());
+        return 2;
+    }
+    const bool mode = typeText.find_first_of("pi") != std::string::npos;
+    const bool small = typeText.find('s') != std::string::npos;
     const TBitmap& picture = capture(3840, 2160);
     ResetPeakResident();
     const long before = StatusKilobytes("VmRSS:");
     TFileStream out("/dev/null", fmOpenWrite);
-    WriteCapture(picture, type, benchSettings(mode, mode), "", out);
+    TSettings settings = benchSettings(mode, mode);
+    settings.PngSmall = small;
+    WriteCapture(picture, *type, settings, "", out);
     std::printf("%s%s 3840x2160: capture %lld KiB, resident before %ld KiB, rise %ld KiB\n",
-                typeName(type), mode ? " (progressive/interlaced)" : "",
+                typeName(*type),
+                mode    ? " (progressive/interlaced)"
+                : small ? " (smaller file)"
+                        : "",
                 static_cast<long long>(picture.BytesPerLine()) * 2160 / 1024, before,
                 StatusKilobytes("VmHWM:") - before);
     return 0;

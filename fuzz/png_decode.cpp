@@ -71,7 +71,7 @@ void roundTrip(TGmPNG& png, uint8_t options) {
     png.HasMask = png.HasMask && (options & 16);
     png.Interlaced = options & 32;
     png.GrayScale = options & 64;
-    png.FilterMode = static_cast<uint8_t>(options % 6);
+    png.FilterMode = PngFilterModeOf(options % 6).value();
     TMemoryStream out;
     png.SaveToStream(out);
     out.SetPosition(0);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "document/SaveFileTypes.h"
+#include "settings/SaveFileTypes.h"
 
 #ifndef GLIMMO_VERSION
 #define GLIMMO_VERSION "unknown"
@@ -102,11 +102,12 @@ std::string applyOption(TCommandLine& line, std::string_view name, std::string_v
         if (value.empty()) return "-o wants a file name, or - for standard output";
         line.OutputFile = value;
     } else if (name == "--type") {
-        const auto type = parseInt(value);
-        if (!type || *type < 1 || *type > SaveFileTypeCount)
-            return "--type wants a number from 1 to " + std::to_string(SaveFileTypeCount) +
+        const auto number = parseInt(value);
+        const auto type = number ? SaveFileTypeOfNumber(*number) : std::nullopt;
+        if (!type)
+            return "--type wants a number from 1 to " + std::to_string(SaveFileTypes.size()) +
                    ", not " + quoted;
-        line.FileType = *type;
+        line.FileType = type;
     } else if (name == "--copy") {
         const auto depth = parseInt(value);
         if (!depth || (*depth != 1 && *depth != 4 && *depth != 8 && *depth != 24))
@@ -124,12 +125,12 @@ std::string checkCapture(TCommandLine& line) {
     if (toFile && line.CopyDepth != 0) return "-o and --copy cannot be used together";
     if (!toFile && line.CopyDepth == 0)
         return "say where the capture goes: -o FILE, -o - or --copy DEPTH";
-    if (line.FileType != 0 && !toFile) return "--type goes with -o";
-    if (toFile && line.FileType == 0) {
+    if (line.FileType && !toFile) return "--type goes with -o";
+    if (toFile && !line.FileType) {
         // Standard output has no name to go by: a full-colour PNG unless --type says else.
-        line.FileType =
-            line.OutputFile == "-" ? sftFullColorPng : SaveFileTypeForName(line.OutputFile);
-        if (line.FileType == 0)
+        line.FileType = line.OutputFile == "-" ? TSaveFileType::FullColorPng
+                                               : SaveFileTypeForName(line.OutputFile);
+        if (!line.FileType)
             return "cannot tell the file type from \"" + line.OutputFile +
                    "\"; name it .bmp, .jpg or .png, or give --type 1..7";
     }

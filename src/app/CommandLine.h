@@ -3,8 +3,11 @@
 // every option line can be checked without a display.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "settings/SaveFileTypes.h"
 
 namespace glimmo {
 
@@ -24,9 +27,9 @@ struct TCommandLine {
     int RegionX = 0, RegionY = 0, RegionWidth = 0, RegionHeight = 0;  // screen pixels
     int DelayMs = 0;
     bool Cursor = false;
-    std::string OutputFile;  // empty with --copy; "-" for standard output
-    int FileType = 0;        // 1..7 with -o, the save dialog's file types
-    int CopyDepth = 0;       // 1, 4, 8 or 24 with --copy
+    std::string OutputFile;                 // empty with --copy; "-" for standard output
+    std::optional<TSaveFileType> FileType;  // with -o
+    int CopyDepth = 0;                      // 1, 4, 8 or 24 with --copy
 };
 
 // Arguments without the program name. Without any option of ours the line belongs to the

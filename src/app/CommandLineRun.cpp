@@ -117,7 +117,7 @@ std::unique_ptr<TBitmap> capture(const TCommandLine& line) {
 
 // Encoded whole before the first byte goes out, so a failing encoder leaves no half file
 // in the pipe.
-void writeStandardOutput(const TBitmap& picture, int fileType) {
+void writeStandardOutput(const TBitmap& picture, TSaveFileType fileType) {
     TMemoryStream stream;
     WriteCapture(picture, fileType, Settings, {}, stream);
     // A reader that goes away is a failed write to report, not a signal that kills us.
@@ -167,10 +167,10 @@ int runCapture(const TCommandLine& line, int& argc, char** argv) {
     if (line.CopyDepth != 0)
         copyAndStay(*picture, line.CopyDepth);
     else if (line.OutputFile == "-")
-        writeStandardOutput(*picture, line.FileType);
+        writeStandardOutput(*picture, line.FileType.value());
     else
-        WriteCaptureFile(*picture, QFile::decodeName(line.OutputFile.c_str()), line.FileType,
-                         Settings, {});
+        WriteCaptureFile(*picture, QFile::decodeName(line.OutputFile.c_str()),
+                         line.FileType.value(), Settings, {});
     return ExitSuccess;
 }
 

@@ -151,14 +151,14 @@ TfrmDisp* TfrmMain::ActiveDisp() const {
 namespace {
 
 bool holdsPicture(const TfrmDisp* disp) {
-    return disp != nullptr && disp->Tag() != 0 && !disp->imgDisp->Picture().Empty();
+    return disp != nullptr && disp->Tag() != CaptureSaved && !disp->imgDisp->Picture().Empty();
 }
 
 }  // namespace
 
 TfrmDisp* TfrmMain::CaptureToUse() const {
     TfrmDisp* disp = ActiveDisp();
-    if (disp == nullptr || disp->Tag() == 0) return nullptr;
+    if (disp == nullptr || disp->Tag() == CaptureSaved) return nullptr;
     if (!holdsPicture(disp)) throw Exception("This window holds no picture: nothing was captured");
     return disp;
 }

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "dib/GmDIBBytes.h"
 #include "dib/GmDIBConvert.h"
+#include "dib/GmDIBErrors.h"
+#include "dib/GmDIBLimits.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
@@ -97,6 +100,35 @@ void GiveBitmap(const TDIBRecord& record, const HPALETTE& palette, TBitmap& bitm
                     static_cast<size_t>(copy.BytesPerLine()));
     bitmap = std::move(copy);
     bitmap.Changed();
+}
+
+void SaveTrueColorBitmapFile(const TBitmap& bitmap, int32_t pelsPerMeter, TStream& stream) {
+    if (bitmap.PixelFormat() != pf32bit)
+        throw EInvalidGraphicOperation("SaveTrueColorBitmapFile: a 32-bit bitmap is needed");
+    const int width = bitmap.Width(), height = bitmap.Height();
+    // The refusals of the DIB that this file used to be written through.
+    if (width <= 0 || height <= 0)
+        throw EGmDIBInvalidDIBPara("TGmInternalDIB.CreateDIB: Invalid Parameters");
+    if (!PictureSizeAllowed(width, height))
+        throw EGmDIBInvalidDIBPara("TGmInternalDIB.CreateDIB: Picture is too large");
+    TBitmapInfoHeader header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biBitCount = 24;
+    header.biXPelsPerMeter = pelsPerMeter;
+    header.biYPelsPerMeter = pelsPerMeter;
+    const uint64_t stride = DIBStride(width, 24);
+    std::vector<uint8_t> bytes;
+    AppendFileHeader(bytes, InfoHeaderSize,
+                     static_cast<uint32_t>(stride * static_cast<uint64_t>(height)));
+    AppendInfoHeader(bytes, header);
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    // Bottom-up, as the file stores its rows.
+    bytes.assign(stride, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        copyTrueColorRow(bitmap, y, bytes.data(), stride);
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(stride));
+    }
 }
 
 }  // namespace glimmo

@@ -59,7 +59,7 @@ void TfrmDisp::AssignCapture(TBitmap bitmap) {
     setRanges(width + 1, height + 1);
     // Told even when the flag was already 1: what the frame offers depends on the picture
     // too (an empty one can be neither saved nor copied).
-    imgDisp->SetTag(1);
+    imgDisp->SetTag(CaptureUnsaved);
     emit TagChanged();
 }
 
@@ -83,7 +83,7 @@ void TfrmDisp::moveBar(Qt::Orientation bar, int pixels) {
 
 bool TfrmDisp::FormCloseQuery() {
     if (TSaveProgress::Active()) return false;  // a window system close during a save
-    if (Tag() != 1) return true;
+    if (Tag() != CaptureUnsaved) return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
                     windowTitle() + QStringLiteral("は変更されています。保存しますか？"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -119,7 +119,7 @@ void TfrmDisp::closeEvent(QCloseEvent* event) {
 void TfrmDisp::dlgSaveClick() {
     // Parented to the open file dialog, the options dialog stays modal above it.
     QWidget* parent = dlgSave->Dialog() ? static_cast<QWidget*>(dlgSave->Dialog()) : this;
-    ExecuteConfig(parent, true, dlgSave->CurrentFilterIndex());
+    ExecuteConfig(parent, true, DialogFileType(*dlgSave));
 }
 
 }  // namespace glimmo

@@ -32,6 +32,10 @@ class TWheelDistance {
     int remainder_ = 0;  // in 120ths of a pixel
 };
 
+// The two values of an image window's unsaved-capture flag, its Tag.
+inline constexpr int CaptureUnsaved = 1;
+inline constexpr int CaptureSaved = 0;
+
 class TfrmDisp : public QMdiSubWindow {
     Q_OBJECT
   public:
@@ -41,7 +45,8 @@ class TfrmDisp : public QMdiSubWindow {
     // the capture with std::move: the window keeps its pixel memory instead of a copy.
     void AssignCapture(TBitmap bitmap);
 
-    // The unsaved-capture flag: 1 while the capture still has to be saved, otherwise 0.
+    // The unsaved-capture flag: CaptureUnsaved while the capture still has to be saved,
+    // otherwise CaptureSaved.
     int Tag() const { return imgDisp->Tag(); }
     void SetTag(int value);
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
+#include <string>
 
 #include "controls/DlgBtn.h"
 #include "controls/InputBox.h"
@@ -63,12 +63,16 @@ bool HasExtension(const QString& fileName) {
     return fileName.lastIndexOf(QLatin1Char('.')) > fileName.lastIndexOf(QLatin1Char('/'));
 }
 
-void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filterIndex,
+std::optional<TSaveFileType> DialogFileType(const TOpenDialogBtn& dialog) {
+    return SaveFileTypeOfNumber(dialog.CurrentFilterIndex());
+}
+
+void WriteCaptureFile(const TBitmap& capture, const QString& fileName, TSaveFileType type,
                       const TSettings& settings, const std::string& comment,
                       const TProgressEvent& progress) {
     try {
         TSafeFileStream stream(QFile::encodeName(fileName).toStdString());
-        WriteCapture(capture, filterIndex, settings, comment, stream, progress);
+        WriteCapture(capture, type, settings, comment, stream, progress);
         stream.Commit();
     } catch (const EFCreateError&) {
         throw;  // the file stream's own errors name the file and the system's reason
@@ -83,26 +87,29 @@ bool SaveCapture(TfrmDisp& disp) {
     TSaveDialogBtn& dialog = *disp.dlgSave;
     dialog.FileName = disp.windowTitle();
     dialog.InitialDir = SaveStartFolder(Settings.LastFolder);
-    dialog.FilterIndex = std::clamp(Settings.LastFilter, 1, SaveFileTypeCount);
+    dialog.FilterIndex = SaveFileTypeNumber(StoredSaveFileType(Settings.LastFilter));
     if (!dialog.Execute()) return false;
     Settings.LastFolder = FolderOfFile(dialog.FileName);
     Settings.LastFilter = dialog.FilterIndex;
+    const std::optional<TSaveFileType> type = DialogFileType(dialog);
+    if (!type)
+        throw EInvalidGraphicOperation("Save Image: Invalid file type " +
+                                       std::to_string(dialog.FilterIndex));
 
     // The settings are read only now: the dialog's options button may have changed them.
-    const int filterIndex = dialog.FilterIndex;
     QString fileName = dialog.FileName;
     if (!HasExtension(fileName)) {
-        fileName += SaveExtension(filterIndex);
+        fileName += SaveExtension(*type);
         if (QFileInfo::exists(fileName) && !mayReplace(&disp, fileName)) return false;
     }
     std::string comment;
-    if (IsPngFileType(filterIndex) && Settings.Comment) comment = askComment(&disp);
+    if (IsPngFileType(*type) && Settings.Comment) comment = askComment(&disp);
 
     TBusyCursor busy;
     TSaveProgress progress;
-    WriteCaptureFile(disp.imgDisp->Picture(), fileName, filterIndex, Settings, comment,
+    WriteCaptureFile(disp.imgDisp->Picture(), fileName, *type, Settings, comment,
                      progress.Handler());
-    disp.SetTag(0);
+    disp.SetTag(CaptureSaved);
     return true;
 }
 

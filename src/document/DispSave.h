@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "settings/Data.h"
+#include "settings/SaveFileTypes.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Graphic.h"
 
@@ -14,6 +16,7 @@ class QWidget;
 namespace glimmo {
 
 class TfrmDisp;
+class TOpenDialogBtn;
 
 // LastFolder when it is an existing folder other than the program's own (its first-run
 // default), else the user's pictures folder, else home.
@@ -23,6 +26,10 @@ QString FolderOfFile(const QString& fileName);
 // Whether the name part (after the last '/') has an extension, even an empty one ("a.").
 bool HasExtension(const QString& fileName);
 
+// The file type of the save dialog's entry chosen at this moment, its last choice once
+// closed; none for an index outside the types.
+std::optional<TSaveFileType> DialogFileType(const TOpenDialogBtn& dialog);
+
 // Runs the save dialog and writes the capture. True when a file was written (the flag is
 // then 0); false when the user cancelled the dialog or declined to replace a file. Raises,
 // with the file's name in the message, when the file could not be written; the flag then
@@ -31,10 +38,10 @@ bool SaveCapture(TfrmDisp& disp);
 // SaveCapture with a failure shown in the error box instead of raised.
 bool SaveCaptureReported(TfrmDisp& disp);
 
-// Writes Capture as file type FilterIndex to FileName through a temporary file that
-// replaces the target only when complete. Raises the file stream's error, which names the
-// file, or Exception "Cannot save "<name>". <reason>" for any other failure.
-void WriteCaptureFile(const TBitmap& capture, const QString& fileName, int filterIndex,
+// Writes Capture as file type Type to FileName through a temporary file that replaces the
+// target only when complete. Raises the file stream's error, which names the file, or
+// Exception "Cannot save "<name>". <reason>" for any other failure.
+void WriteCaptureFile(const TBitmap& capture, const QString& fileName, TSaveFileType type,
                       const TSettings& settings, const std::string& comment,
                       const TProgressEvent& progress = {});
 

@@ -1,28 +1,35 @@
 #include "document/SaveFormats.h"
 
-#include <cstring>
-#include <memory>
+#include <QStringList>
+#include <string>
 
 #include "dib/GmDIB.h"
+#include "dib/GmDIBBitmap.h"
 #include "document/JpegWriter.h"
 #include "png/GmPNG.h"
-#include "png/GmPNGWriteStream.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
 
-const QString SaveDialogFilter = QStringLiteral(
-    "モノクロビットマップ (*.bmp)|*.bmp|16色ビットマップ (*.bmp)|*.bmp|256色ビットマップ "
-    "(*.bmp)|*.bmp|フルカラービットマップ (*.bmp)|*.bmp|JPEG(*.JPG,*.JPEG)|*.JPG;*.JPEG|"
-    "256色PNG(*.PNG)|*.PNG|フルカラーPNG(*.PNG)|*.PNG");
+namespace {
 
-QString SaveExtension(int filterIndex) {
-    if (filterIndex == sftJpeg) return QStringLiteral(".jpg");
-    return IsPngFileType(filterIndex) ? QStringLiteral(".png") : QStringLiteral(".bmp");
+QString dialogFilter() {
+    QStringList parts;
+    for (const TSaveFileTypeInfo& type : SaveFileTypes)
+        parts << QString::fromUtf8(type.Description) << QString::fromUtf8(type.Patterns);
+    return parts.join(QLatin1Char('|'));
 }
 
-bool IsPngFileType(int filterIndex) {
-    return filterIndex == sft256ColorPng || filterIndex == sftFullColorPng;
+}  // namespace
+
+const QString SaveDialogFilter = dialogFilter();
+
+QString SaveExtension(TSaveFileType type) {
+    return QString::fromUtf8(SaveFileTypeInfo(type).Extension);
+}
+
+bool IsPngFileType(TSaveFileType type) {
+    return SaveFileTypeInfo(type).Encoder == TSaveEncoder::Png;
 }
 
 int32_t DpiToPelsPerMeter(int32_t dpi) {
@@ -31,11 +38,11 @@ int32_t DpiToPelsPerMeter(int32_t dpi) {
 
 int32_t PngCompressionLevel(int32_t compress) {
     switch (compress) {
-        case 0:
+        case CompressNone:
             return 0;
-        case 2:
+        case CompressFastest:
             return 1;
-        case 3:
+        case CompressSmallest:
             return 9;
         default:
             return -1;
@@ -46,8 +53,8 @@ TGmDIBReductionMode ReductionModeFor(const TSettings& settings) {
     return settings.ReduceQuality ? rmQuality : rmLow;
 }
 
-uint8_t PngFilterMode(const TSettings& settings) {
-    return settings.PngSmall ? TGmPNGWriteStream::SmallestFilterMode : 1;
+TPngFilterMode PngFilterMode(const TSettings& settings) {
+    return settings.PngSmall ? TPngFilterMode::Smallest : TPngFilterMode::None;
 }
 
 std::optional<TGmDIBPixelFormat> BitmapFormatForDepth(int bits) {
@@ -67,20 +74,23 @@ std::optional<TGmDIBPixelFormat> BitmapFormatForDepth(int bits) {
 
 namespace {
 
-// Bits per pixel of the bitmap file types, from sftMonoBitmap on.
-constexpr int BitmapDepths[] = {1, 4, 8, 24};
-
-void writeBitmap(const TBitmap& capture, int filterIndex, const TSettings& settings,
-                 TStream& stream, const TProgressEvent& progress) {
+void writeBitmap(const TBitmap& capture, int depth, const TSettings& settings, TStream& stream,
+                 const TProgressEvent& progress) {
+    const int32_t pelsPerMeter = DpiToPelsPerMeter(settings.BmpDpi);
+    // A full-colour capture needs no conversion: its rows go out one at a time, without a
+    // 24-bit copy of the picture (25 MB at 4K).
+    if (depth == 24 && capture.PixelFormat() == pf32bit) {
+        SaveTrueColorBitmapFile(capture, pelsPerMeter, stream);
+        return;
+    }
     TGmDIB dib;
     dib.OnProgress = progress;
     dib.Assign(&capture);
     // Before the conversion, which keeps the resolution.
-    const int32_t pelsPerMeter = DpiToPelsPerMeter(settings.BmpDpi);
     dib.SetXPelsPerMeter(pelsPerMeter);
     dib.SetYPelsPerMeter(pelsPerMeter);
     dib.ReductionMode = ReductionModeFor(settings);
-    dib.SetPixelFormat(*BitmapFormatForDepth(BitmapDepths[filterIndex - sftMonoBitmap]));
+    dib.SetPixelFormat(*BitmapFormatForDepth(depth));
     dib.SaveToStream(stream);
 }
 
@@ -99,39 +109,20 @@ void writeJpeg(const TBitmap& capture, const TSettings& settings, TStream& strea
     WriteJpeg(capture, stream, options, report);
 }
 
-// The capture's pixels as 24-bit rows, straight into the PNG object's picture. Going through
-// a 24-bit TGmDIB gives the same pixels but holds two 24-bit copies at once (the DIB's and
-// the picture's): 25 MB more for a 4K capture.
-void takeTrueColor(const TBitmap& capture, TGmPNG& png) {
-    if (capture.PixelFormat() != pf32bit) {
-        TGmDIB dib;
-        dib.Assign(&capture);
-        png.Assign(&dib);
-        return;
-    }
-    TBitmap& image = *png.Image;
-    image.SetPixelFormat(pf24bit);
-    image.SetSize(capture.Width(), capture.Height());
-    for (int y = 0; y < capture.Height(); ++y) {
-        const uint8_t* in = capture.ScanLine(y);
-        uint8_t* out = image.ScanLine(y);
-        for (int x = 0; x < capture.Width(); ++x, in += 4, out += 3) std::memcpy(out, in, 3);
-    }
-}
-
-void writePng(const TBitmap& capture, int filterIndex, const TSettings& settings,
+void writePng(const TBitmap& capture, int depth, const TSettings& settings,
               const std::string& comment, TStream& stream, const TProgressEvent& progress) {
     TGmPNG png;
-    if (filterIndex == sft256ColorPng) {
+    // The writer packs a full-colour capture's 32-bit rows itself, so they go to it in
+    // place; other pictures are converted into the PNG object first.
+    const bool inPlace = depth == 24 && capture.PixelFormat() == pf32bit;
+    if (!inPlace) {
         // The DIB is gone before the encoder runs: one converted picture less in memory.
         TGmDIB dib;
         dib.OnProgress = progress;
         dib.Assign(&capture);
         dib.ReductionMode = ReductionModeFor(settings);
-        dib.SetPixelFormat(dib8Bit);
+        if (depth == 8) dib.SetPixelFormat(dib8Bit);
         png.Assign(&dib);
-    } else {
-        takeTrueColor(capture, png);
     }
     png.PhysUnit = 2;  // dots per inch; the writer stores pixels per metre
     png.PhysX = settings.PngDpi;
@@ -144,30 +135,31 @@ void writePng(const TBitmap& capture, int filterIndex, const TSettings& settings
     if (settings.TransChk) png.SetTransparentColor(settings.TransColor);
     png.CommentText = comment;
     png.OnProgress = progress;
-    png.SaveToStream(stream);
+    if (inPlace)
+        png.SavePictureToStream(capture, stream);
+    else
+        png.SaveToStream(stream);
 }
 
 }  // namespace
 
-void WriteCapture(const TBitmap& capture, int filterIndex, const TSettings& settings,
+void WriteCapture(const TBitmap& capture, TSaveFileType type, const TSettings& settings,
                   const std::string& comment, TStream& stream, const TProgressEvent& progress) {
-    switch (filterIndex) {
-        case sftMonoBitmap:
-        case sft16ColorBitmap:
-        case sft256ColorBitmap:
-        case sftFullColorBitmap:
-            writeBitmap(capture, filterIndex, settings, stream, progress);
+    // A value forged by a cast must not index past the table.
+    if (!SaveFileTypeOfNumber(SaveFileTypeNumber(type)))
+        throw EInvalidGraphicOperation("Save Image: Invalid file type " +
+                                       std::to_string(SaveFileTypeNumber(type)));
+    const TSaveFileTypeInfo& info = SaveFileTypeInfo(type);
+    switch (info.Encoder) {
+        case TSaveEncoder::Bitmap:
+            writeBitmap(capture, info.Depth, settings, stream, progress);
             return;
-        case sftJpeg:
+        case TSaveEncoder::Jpeg:
             writeJpeg(capture, settings, stream, progress);
             return;
-        case sft256ColorPng:
-        case sftFullColorPng:
-            writePng(capture, filterIndex, settings, comment, stream, progress);
+        case TSaveEncoder::Png:
+            writePng(capture, info.Depth, settings, comment, stream, progress);
             return;
-        default:
-            throw EInvalidGraphicOperation("Save Image: Invalid file type " +
-                                           std::to_string(filterIndex));
     }
 }
 

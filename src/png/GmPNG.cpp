@@ -149,6 +149,12 @@ void TGmPNG::SaveToStream(TStream& stream) {
     encode(stream, true, true);
 }
 
+void TGmPNG::SavePictureToStream(const TBitmap& picture, TStream& stream) {
+    TGmPNGWriteStream writer;
+    configureWriter(writer, true);
+    writer.WriteGraphic(picture, stream, *this);
+}
+
 void TGmPNG::WriteData(TStream& stream) {
     if (Image->Empty()) return;
     encode(stream, false, false);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "png/GmPNGTypes.h"
+#include "png/PngFilterMode.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Graphic.h"
 
@@ -41,6 +42,9 @@ class TGmPNG : public TGraphic {
     TColor TransparentColor() const { return transparentColor_; }
 
     void SaveToStream(TStream& stream) override;
+    // Writes Picture in place of Image, with these options and OnProgress: a picture held
+    // elsewhere goes to the encoder without a copy.
+    void SavePictureToStream(const TBitmap& picture, TStream& stream);
     // A failed load leaves the picture and the options as they were.
     void LoadFromStream(TStream& stream) override;
     // The form-data forms: the writer's defaults, no progress; nothing for an empty picture.
@@ -52,7 +56,7 @@ class TGmPNG : public TGraphic {
     bool HasMask = false;
     int32_t IDATSize = 32768;
     int32_t CompressionLevel = -1;
-    uint8_t FilterMode = 1;
+    TPngFilterMode FilterMode = TPngFilterMode::None;
     bool Interlaced = false;
     bool GrayScale = false;
     int32_t FileBitDepth = 0;

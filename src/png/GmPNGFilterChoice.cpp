@@ -43,9 +43,9 @@ uint64_t deflatedSize(int level, const std::vector<uint8_t>& sample) {
 
 }  // namespace
 
-int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
+TPngFilterMode TGmPNGWriteStream::chooseSmallestFilter(int level) {
     const int32_t width = Source->Width(), height = Source->Height();
-    if (width <= 0 || height <= 0) return 1;
+    if (width <= 0 || height <= 0) return TPngFilterMode::None;
     const TAdam7Pass pass = ImagePasses(width, height, false).front();
     TRowBufferBlock buffers(width, rowBits_);
     DeflateState state;
@@ -74,10 +74,10 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
             samples[0].push_back(ftNone);
             samples[0].insert(samples[0].end(), state.CurrentRow,
                               state.CurrentRow + state.RowLength - 1);
-            state.FilterMode = 0;
+            state.FilterMode = TPngFilterMode::Adaptive;
             FilterRow(state);
             append(samples[1], state.BestRow);
-            state.FilterMode = LeastSumFilterMode;
+            state.FilterMode = TPngFilterMode::LeastSum;
             FilterRow(state);
             append(samples[2], state.BestRow);
             std::swap(state.CurrentRow, state.PreviousRow);
@@ -89,7 +89,8 @@ int32_t TGmPNGWriteStream::chooseSmallestFilter(int level) {
     const uint64_t leastSum = deflatedSize(level, samples[2]);
     const uint64_t sizes[] = {unfiltered.get(), adaptive.get(), leastSum};
     // Unfiltered rows are cheaper to write: they win unless filtering clearly pays.
-    const int32_t modes[] = {1, 0, LeastSumFilterMode};
+    const TPngFilterMode modes[] = {TPngFilterMode::None, TPngFilterMode::Adaptive,
+                                    TPngFilterMode::LeastSum};
     int best = sizes[2] < sizes[1] ? 2 : 1;
     if (sizes[static_cast<size_t>(best)] * 100 >= sizes[0] * 99) best = 0;
     return modes[best];

@@ -148,12 +148,14 @@ void TGmPNGWriteStream::writeImageData() {
     deflate_.RowBits = rowBits_;
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;
-    // Modes above 5 act as None, except the per-picture choice; the driver's least-sum
-    // mode is reached only through that choice. Only that opt-in mode compresses on
-    // several cores: the others keep the bytes one stream gives.
-    const int32_t mode = FilterMode & 0xFF;
-    const bool smallest = mode == SmallestFilterMode;
-    deflate_.FilterMode = smallest ? chooseSmallestFilter(level) : (mode <= 5 ? mode : 1);
+    // The driver's least-sum mode is reached only through the per-picture choice. Only
+    // that opt-in mode compresses on several cores: the others keep the bytes one stream
+    // gives.
+    const bool smallest = FilterMode == TPngFilterMode::Smallest;
+    const bool ownMode = FilterMode == TPngFilterMode::Adaptive || IsFixedFilter(FilterMode);
+    deflate_.FilterMode = smallest  ? chooseSmallestFilter(level)
+                          : ownMode ? FilterMode
+                                    : TPngFilterMode::None;
     const int64_t rowBytes = (int64_t{Source->Width()} * rowBits_ + 7) / 8 + 1;
     const bool large = rowBytes * Source->Height() > 2 * int64_t{TParallelDeflate::DefaultBandSize};
     DeflateBegin(deflate_, level, idatSize_,

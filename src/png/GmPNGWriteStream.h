@@ -18,9 +18,6 @@ class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
     static constexpr int32_t MinIDATSize = 256;
     static constexpr int32_t MaxIDATSize = 100000;
     static constexpr const char* SoftwareText = "Glimmo PNG 3.4";
-    // FilterMode that picks, per picture, whichever of unfiltered rows, adaptive filtering
-    // and the least-sum row choice compresses a sample of the rows smallest.
-    static constexpr int32_t SmallestFilterMode = 6;
 
     TGmPNGWriteStream();
 
@@ -30,7 +27,8 @@ class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
     void WriteChunk(const char* chunkType, const void* data, int64_t length);
 
     int32_t CompressionLevel = -1;
-    int32_t FilterMode = 1;
+    // LeastSum, reached only through Smallest, and numbers outside the modes act as None.
+    TPngFilterMode FilterMode = TPngFilterMode::None;
     int32_t Interlaced = 0;
     bool GrayScale = false;
     TColor BackgroundColor = -1;
@@ -67,8 +65,8 @@ class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
     std::vector<uint8_t> colorChunkData(TColor color, bool transparency) const;
     void writeImageData();
     void writePass(const TAdam7Pass& pass, int32_t& rowNumber);
-    // 1 (None), 0 (adaptive) or 7 (least sum), by the compressed size of a sample of rows.
-    int32_t chooseSmallestFilter(int level);
+    // None, Adaptive or LeastSum, by the compressed size of a sample of rows.
+    TPngFilterMode chooseSmallestFilter(int level);
     void buildGrayTable();
     void packRow(const uint8_t* source, const uint8_t* mask, uint8_t* out,
                  const TAdam7Pass& pass) const;

@@ -79,14 +79,20 @@ class TGmCustomWriteStream {
 
 class TGmCustomGraphicWriteStream : public TGmCustomWriteStream {
   public:
-    // The one entry of an encoder: bind, encode, flush.
+    // The one entry of an encoder: bind, encode, flush. Progress goes to Bitmap's handler.
     void WriteGraphic(TBitmap& bitmap, TStream& stream);
+    // The same for a picture that the caller keeps untouched; progress goes to Reporter's
+    // handler.
+    void WriteGraphic(const TBitmap& bitmap, TStream& stream, TGraphic& reporter);
 
   protected:
     bool DoProgress(int32_t percent) override;
     virtual void Encode() = 0;
 
-    TBitmap* Source = nullptr;
+    const TBitmap* Source = nullptr;
+
+  private:
+    TGraphic* reporter_ = nullptr;
 };
 
 enum TGmStageMode : int32_t { smBytes = 0, smUnits = 1 };

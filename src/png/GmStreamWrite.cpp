@@ -72,14 +72,20 @@ void TGmCustomWriteStream::EndProgress() {
 }
 
 void TGmCustomGraphicWriteStream::WriteGraphic(TBitmap& bitmap, TStream& stream) {
+    WriteGraphic(bitmap, stream, bitmap);
+}
+
+void TGmCustomGraphicWriteStream::WriteGraphic(const TBitmap& bitmap, TStream& stream,
+                                               TGraphic& reporter) {
     BeginWrite(stream);
     Source = &bitmap;
+    reporter_ = &reporter;
     Encode();
     FinishWrite();
 }
 
 bool TGmCustomGraphicWriteStream::DoProgress(int32_t percent) {
-    ReportGraphicProgress(Source, percent, ProgressMessage);
+    ReportGraphicProgress(reporter_, percent, ProgressMessage);
     return false;
 }
 

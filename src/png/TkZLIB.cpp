@@ -52,13 +52,17 @@ int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs
     state.BlockSize = blockSize;
     state.Stream = z_stream{};
     resetOutput(state);
-    if (deflateInit2(&state.Stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return -1;
-    state.ZlibReady = true;
-    if (jobs > 1)
+    if (jobs > 1) {
+        // Each band has a deflate stream of its own; one for the whole picture would only
+        // hold its window and tables (about 270 KB) unused.
         state.Parallel = std::make_unique<TParallelDeflate>(
             level, jobs,
             [&state](const uint8_t* data, size_t count) { appendOutput(state, data, count); });
+        return 0;
+    }
+    if (deflateInit2(&state.Stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return -1;
+    state.ZlibReady = true;
     return 0;
 }
 
@@ -73,8 +77,7 @@ int32_t DeflateRow(DeflateState& state) {
         state.Parallel->AddRow(state);
         return Z_OK;
     }
-    const int mode = state.FilterMode & 0xFF;
-    if (mode == 1 || (mode > 5 && mode != LeastSumFilterMode)) {
+    if (!FiltersRows(state.FilterMode)) {
         // An unfiltered row goes to zlib as it is, behind its type byte, without a copy.
         static const uint8_t noneType = ftNone;
         const int32_t result = DeflateData(state, &noneType, 1);
@@ -104,7 +107,6 @@ int32_t DeflateData(DeflateState& state, const uint8_t* data, int32_t count) {
 }
 
 int32_t DeflateFinish(DeflateState& state) {
-    if (!state.ZlibReady) return -1;
     if (state.Parallel) {
         // Whatever happens, the blocks in flight are waited for and the stream ends here.
         const std::unique_ptr<TParallelDeflate> parallel = std::move(state.Parallel);
@@ -112,6 +114,7 @@ int32_t DeflateFinish(DeflateState& state) {
         if (static_cast<int32_t>(state.Stream.avail_out) < state.BlockSize) emitFullBlock(state);
         return 0;
     }
+    if (!state.ZlibReady) return -1;
     int32_t result = Z_OK;
     while (result != Z_STREAM_END) {
         result = deflate(&state.Stream, Z_FINISH);

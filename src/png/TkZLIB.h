@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "png/PngFilterMode.h"
+
 namespace glimmo {
 
 class TParallelDeflate;
@@ -50,14 +52,15 @@ struct DeflateState {
     uint8_t* CurrentRow = nullptr;
     uint8_t* PreviousRow = nullptr;
     int32_t RowBits = 8;
-    int32_t FilterMode = 1;  // 0 adaptive, 1 None, 2-5 one filter, 7 least sum per row
+    // Smallest acts as None here: the writer resolves it before the rows come.
+    TPngFilterMode FilterMode = TPngFilterMode::None;
     int32_t DepthBits = 8;
     uint8_t* BestRow = nullptr;
     uint8_t* TrialRow = nullptr;
     uint32_t* ByteCounts = nullptr;
     bool ZlibReady = false;
-    // Set when the rows are filtered and compressed on several cores; Stream then only
-    // tracks the output block.
+    // Set when the rows are filtered and compressed on several cores; Stream is then no
+    // zlib stream (ZlibReady stays false) and only tracks the output block.
     std::unique_ptr<TParallelDeflate> Parallel;
 };
 
@@ -67,8 +70,9 @@ void AttachRowBuffers(DeflateState& state, TRowBufferBlock& block);
 // rows in a valid zlib stream, a little larger and no longer byte for byte what one
 // stream gives.
 int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs = 1);
-// Per row the filter whose bytes, read as signed, have the least sum of magnitudes.
-inline constexpr int32_t LeastSumFilterMode = 7;
+// Whether rows of this mode are filtered at all: None, Smallest (acting as None) and any
+// number outside the modes go to zlib as they are.
+bool FiltersRows(TPngFilterMode mode);
 void FilterRow(DeflateState& state);
 // -1 for a row that already compresses well, else a score: larger is better.
 int32_t RowScore(DeflateState& state, const uint8_t* row);

@@ -156,14 +156,19 @@ void chooseLeastSum(DeflateState& state) {
 
 }  // namespace
 
+bool FiltersRows(TPngFilterMode mode) {
+    return mode == TPngFilterMode::Adaptive || mode == TPngFilterMode::LeastSum ||
+           (IsFixedFilter(mode) && mode != TPngFilterMode::None);
+}
+
 void FilterRow(DeflateState& state) {
-    const int mode = state.FilterMode & 0xFF;
-    if (mode == LeastSumFilterMode) {
+    const TPngFilterMode mode = state.FilterMode;
+    if (mode == TPngFilterMode::LeastSum) {
         chooseLeastSum(state);
-    } else if (mode == 0) {
+    } else if (mode == TPngFilterMode::Adaptive) {
         chooseAdaptive(state);
-    } else if (mode >= 2 && mode <= 5) {
-        applyFilter(state, mode - 1, state.TrialRow);
+    } else if (FiltersRows(mode)) {
+        applyFilter(state, FixedFilterType(mode), state.TrialRow);
         std::swap(state.BestRow, state.TrialRow);
     } else {
         applyFilter(state, ftNone, state.BestRow);

@@ -55,7 +55,8 @@ class TParallelDeflate {
 
   private:
     struct Band {
-        int32_t filterMode = 1, rowBits = 8, depthBits = 8;
+        TPngFilterMode filterMode = TPngFilterMode::None;
+        int32_t rowBits = 8, depthBits = 8;
         int32_t rowLength = 0;       // filter-type byte included
         std::vector<uint8_t> above;  // the unfiltered row before the first one
         std::vector<uint8_t> rows;   // unfiltered rows, without their type bytes

@@ -97,7 +97,7 @@ void TfrmConfig::FormShow() {
         pagConfig->setCurrentWidget(tabMain);
         return;
     }
-    pagConfig->setCurrentWidget(Page(PageForFilter(SaveFilterIndex)));
+    pagConfig->setCurrentWidget(Page(PageForFileType(SaveFileType)));
     pagConfig->setTabVisible(pagConfig->indexOf(tabMain), false);
     pagConfig->setTabVisible(pagConfig->indexOf(tabOption), false);
 }
@@ -176,10 +176,10 @@ void TfrmConfig::cmdCancelClick() {
     reject();
 }
 
-bool ExecuteConfig(QWidget* parent, bool formatOnly, int32_t saveFilterIndex) {
+bool ExecuteConfig(QWidget* parent, bool formatOnly, std::optional<TSaveFileType> saveFileType) {
     TfrmConfig dialog(parent);
     dialog.FormatOnly = formatOnly;
-    dialog.SaveFilterIndex = saveFilterIndex;
+    dialog.SaveFileType = saveFileType;
     dialog.exec();
     return dialog.OkPressed;
 }

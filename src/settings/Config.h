@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 #include "settings/ConfigRules.h"
@@ -31,9 +32,9 @@ class TfrmConfig : public QDialog {
 
     // True after OK closed the dialog.
     bool OkPressed = false;
-    // Opened from the save dialog: the format pages only, SaveFilterIndex's page first.
+    // Opened from the save dialog: the format pages only, SaveFileType's page first.
     bool FormatOnly = false;
-    int32_t SaveFilterIndex = 0;
+    std::optional<TSaveFileType> SaveFileType;
 
     // The page widget of a page.
     QWidget* Page(TConfigPage page) const;
@@ -95,6 +96,7 @@ class TfrmConfig : public QDialog {
 
 // Creates the dialog as a child of Parent (which it stays modal over), shows it modally
 // and releases it, also when an error occurs. Returns OkPressed.
-bool ExecuteConfig(QWidget* parent, bool formatOnly, int32_t saveFilterIndex = 0);
+bool ExecuteConfig(QWidget* parent, bool formatOnly,
+                   std::optional<TSaveFileType> saveFileType = std::nullopt);
 
 }  // namespace glimmo

@@ -4,9 +4,16 @@
 
 namespace glimmo {
 
-TConfigPage PageForFilter(int32_t filterIndex) {
-    if (filterIndex >= 1 && filterIndex <= 4) return TConfigPage::Bmp;
-    if (filterIndex == 5) return TConfigPage::Jpeg;
+TConfigPage PageForFileType(std::optional<TSaveFileType> type) {
+    if (!type) return TConfigPage::Png;
+    switch (SaveFileTypeInfo(*type).Encoder) {
+        case TSaveEncoder::Bitmap:
+            return TConfigPage::Bmp;
+        case TSaveEncoder::Jpeg:
+            return TConfigPage::Jpeg;
+        case TSaveEncoder::Png:
+            break;
+    }
     return TConfigPage::Png;
 }
 

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "settings/SaveFileTypes.h"
 
 namespace glimmo {
 
 enum class TConfigPage { Main, Bmp, Jpeg, Png, Option };
 
-// The page shown first for a file type of the save dialog (1-4 bitmap, 5 JPEG, 6-7 PNG);
-// any other number shows the PNG page.
-TConfigPage PageForFilter(int32_t filterIndex);
+// The page shown first for a file type of the save dialog: its encoder's page; the PNG
+// page when there is no type.
+TConfigPage PageForFileType(std::optional<TSaveFileType> type);
 
 // The resolutions of the three preset buttons of a page, in button order.
 inline constexpr int32_t PresetDpi[3] = {72, 96, 144};

@@ -4,6 +4,7 @@
 
 #include "settings/DataFields.h"
 #include "settings/DataStore.h"
+#include "settings/SaveFileTypes.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
@@ -101,7 +102,7 @@ TSettings DefaultSettings() {
     defaults.ShowHint = false;
     defaults.Interval = 100;
     defaults.Count = 10;
-    defaults.Compress = 1;
+    defaults.Compress = CompressStandard;
     defaults.PngBkChk = false;
     defaults.PngBkColor = clWhite;
     defaults.TransChk = false;
@@ -109,7 +110,7 @@ TSettings DefaultSettings() {
     defaults.Interlace = true;
     defaults.Comment = false;
     defaults.LastFolder = QCoreApplication::applicationDirPath() + '/';
-    defaults.LastFilter = 4;
+    defaults.LastFilter = SaveFileTypeNumber(TSaveFileType::FullColorBitmap);
     defaults.BmpDpi = 96;
     defaults.JpegDpi = 72;
     defaults.PngDpi = 72;

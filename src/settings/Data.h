@@ -13,6 +13,13 @@ namespace glimmo {
 
 enum TWindowState : int32_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
+// Values of Compress: the item index of the options dialog's compression list, -1 when
+// no item is chosen.
+inline constexpr int32_t CompressNone = 0;      // no compression
+inline constexpr int32_t CompressStandard = 1;  // the compression library's default level
+inline constexpr int32_t CompressFastest = 2;
+inline constexpr int32_t CompressSmallest = 3;
+
 // Every field is named after its stored value. Zero until LoadSettings runs.
 struct TSettings {
     // left edge of the frame window, screen pixels (-1: not placed yet)
@@ -45,7 +52,7 @@ struct TSettings {
     int32_t Interval;
     // number of shots of a continuous capture
     int32_t Count;
-    // PNG compression, the item of the options list: 0 none, 1 standard, 2 speed, 3 size
+    // PNG compression: one of the Compress values above (the item of the options list), or -1
     int32_t Compress;
     // PNG files carry the background colour `PngBkColor`
     bool PngBkChk;

@@ -81,7 +81,7 @@ TEST(ParseLine, KeepsEveryValue) {
     EXPECT_EQ(line.DelayMs, 500);
     EXPECT_TRUE(line.Cursor);
     EXPECT_EQ(line.OutputFile, "r.PNG");
-    EXPECT_EQ(line.FileType, 6);
+    EXPECT_EQ(line.FileType, TSaveFileType::Color256Png);
 
     const TCommandLine copy = ParseCommandLine({"--pick", "--copy", "24"});
     EXPECT_EQ(copy.Source, TCaptureSource::Pick);
@@ -93,13 +93,14 @@ TEST(ParseLine, FileTypeFollowsTheExtensionAndStandardOutputIsPng) {
     const auto typeOf = [](std::vector<std::string> arguments) {
         return ParseCommandLine(arguments).FileType;
     };
-    EXPECT_EQ(typeOf({"--full", "-o", "a.bmp"}), 4);
-    EXPECT_EQ(typeOf({"--full", "-o", "/x.y/a.JPEG"}), 5);
-    EXPECT_EQ(typeOf({"--full", "-o", "a.jpg"}), 5);
-    EXPECT_EQ(typeOf({"--full", "-o", "a.png"}), 7);
-    EXPECT_EQ(typeOf({"--full", "-o", "-"}), 7);
-    EXPECT_EQ(typeOf({"--full", "-o", "-", "--type", "5"}), 5);
-    EXPECT_EQ(typeOf({"--full", "-o", "a.png", "--type", "1"}), 1);  // the type wins
+    EXPECT_EQ(typeOf({"--full", "-o", "a.bmp"}), TSaveFileType::FullColorBitmap);
+    EXPECT_EQ(typeOf({"--full", "-o", "/x.y/a.JPEG"}), TSaveFileType::Jpeg);
+    EXPECT_EQ(typeOf({"--full", "-o", "a.jpg"}), TSaveFileType::Jpeg);
+    EXPECT_EQ(typeOf({"--full", "-o", "a.png"}), TSaveFileType::FullColorPng);
+    EXPECT_EQ(typeOf({"--full", "-o", "-"}), TSaveFileType::FullColorPng);
+    EXPECT_EQ(typeOf({"--full", "-o", "-", "--type", "5"}), TSaveFileType::Jpeg);
+    EXPECT_EQ(typeOf({"--full", "-o", "a.png", "--type", "1"}),
+              TSaveFileType::MonoBitmap);  // the type wins
 }
 
 TEST(Usage, BothLanguagesNameEveryOption) {

@@ -27,7 +27,8 @@ class FrameSave : public ::testing::Test {
   protected:
     void SetUp() override {
         SetFileDialogRunner([this](QFileDialog& dialog, TOpenDialogBtn&) {
-            dialog.selectNameFilter(dialog.nameFilters().at(sftFullColorBitmap - 1));
+            dialog.selectNameFilter(
+                dialog.nameFilters().at(SaveFileTypeNumber(TSaveFileType::FullColorBitmap) - 1));
             dialog.selectFile(chosen);
             return int(QDialog::Accepted);
         });

@@ -25,11 +25,11 @@ TBitmap saveFixture() {
     return bitmap;
 }
 
-std::vector<uint8_t> write(int filterIndex, const TSettings& settings,
+std::vector<uint8_t> write(TSaveFileType type, const TSettings& settings,
                            const std::string& comment = {},
                            const TBitmap& capture = saveFixture()) {
     TMemoryStream stream;
-    WriteCapture(capture, filterIndex, settings, comment, stream);
+    WriteCapture(capture, type, settings, comment, stream);
     return test::StreamBytes(stream);
 }
 
@@ -83,9 +83,10 @@ TEST(SaveFormats, BitmapTypesWriteTheirDepthAndResolution) {
     for (int dpi : {96, 72}) {
         TSettings settings = DefaultSettings();
         settings.BmpDpi = dpi;
-        for (int index = sftMonoBitmap; index <= sftFullColorBitmap; ++index) {
+        for (int index = 1; index <= 4; ++index) {
             SCOPED_TRACE(testing::Message() << "type " << index << " dpi " << dpi);
-            const auto bytes = write(index, settings);
+            const TSaveFileType type = SaveFileTypes[size_t(index - 1)].Type;
+            const auto bytes = write(type, settings);
             ASSERT_GT(bytes.size(), 54u);
             EXPECT_EQ(bytes[0], 'B');
             EXPECT_EQ(bytes[1], 'M');
@@ -95,7 +96,7 @@ TEST(SaveFormats, BitmapTypesWriteTheirDepthAndResolution) {
             EXPECT_EQ(le32(bytes, 42), ppm);
             const QImage image = decode(bytes, "BMP");
             ASSERT_EQ(image.size(), QSize(7, 5));
-            if (index == sftFullColorBitmap)
+            if (type == TSaveFileType::FullColorBitmap)
                 expectSamePixels(image);
             else
                 EXPECT_LE(colourCount(image), maxColours[index - 1]);
@@ -103,11 +104,50 @@ TEST(SaveFormats, BitmapTypesWriteTheirDepthAndResolution) {
     }
 }
 
+// A full-colour capture goes to the bitmap and PNG writers without a 24-bit copy of it;
+// a 24-bit capture still goes through one. Both must give the same file: every row
+// padding of the 24-bit rows, the fourth byte of the 32-bit pixels set, and the PNG
+// options that read the pixels (the smaller-file filtering, interlace, tRNS, bKGD).
+TEST(SaveFormats, FullColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
+    // The chunks but the modification time, which follows the clock.
+    const auto timeless = [](const std::vector<uint8_t>& png) {
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+        for (const Chunk& chunk : test::ParseChunks(png))
+            if (chunk.type != "tIME") chunks.emplace_back(chunk.type, chunk.data);
+        return chunks;
+    };
+    for (const int width : {1, 2, 3, 4, 7}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        TBitmap capture(width, 70, pf32bit);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < width; ++x) {
+                capture.SetPixel(x, y, RGBColor(x * 40 + y, y * 3, 255 - x * 30 - y % 5));
+                capture.ScanLine(y)[4 * x + 3] = 0x5A;
+            }
+        TBitmap copy = capture;
+        copy.SetPixelFormat(pf24bit);
+        TSettings settings = DefaultSettings();
+        EXPECT_EQ(write(TSaveFileType::FullColorBitmap, settings, "", capture),
+                  write(TSaveFileType::FullColorBitmap, settings, "", copy));
+        settings.TransChk = settings.PngBkChk = true;
+        settings.TransColor = capture.Pixel(0, 0);
+        settings.PngBkColor = clLime;
+        for (const bool small : {false, true})
+            for (const bool interlace : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "small " << small << " interlace " << interlace);
+                settings.PngSmall = small;
+                settings.Interlace = interlace;
+                EXPECT_EQ(timeless(write(TSaveFileType::FullColorPng, settings, "", capture)),
+                          timeless(write(TSaveFileType::FullColorPng, settings, "", copy)));
+            }
+    }
+}
+
 TEST(SaveFormats, JpegCarriesDensityAndModeAndDecodes) {
     TSettings settings = DefaultSettings();
     settings.Quality = 100;
     settings.Progress = false;
-    auto bytes = write(sftJpeg, settings, "", halves());
+    auto bytes = write(TSaveFileType::Jpeg, settings, "", halves());
     const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 18);
     EXPECT_EQ(head, test::Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1,
                                  0x01, 0x00, 0x48, 0x00, 0x48}));
@@ -126,7 +166,7 @@ TEST(SaveFormats, JpegCarriesDensityAndModeAndDecodes) {
 
     settings.Progress = true;
     settings.JpegDpi = 0x12345;  // only the low 16 bits fit
-    bytes = write(sftJpeg, settings);
+    bytes = write(TSaveFileType::Jpeg, settings);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 13, bytes.begin() + 18),
               test::Bytes({0x01, 0x23, 0x45, 0x23, 0x45}));
     EXPECT_TRUE(hasMarker(bytes, 0xC2));  // progressive
@@ -140,23 +180,24 @@ const std::set<std::string> alwaysWritten{"IHDR", "tIME", "tEXt", "tpNG", "gAMA"
 TEST(SaveFormats, PngTypesWriteTheAskedChunksOnly) {
     struct Case {
         const char* name;
-        int index;
+        TSaveFileType index;
         void (*tweak)(TSettings&);
         std::string comment;
     };
     const Case cases[] = {
-        {"defaults", sftFullColorPng, [](TSettings&) {}, ""},
-        {"palette", sft256ColorPng, [](TSettings&) {}, ""},
-        {"stored", sftFullColorPng, [](TSettings& s) { s.Compress = 0; }, ""},
-        {"smallest", sftFullColorPng, [](TSettings& s) { s.Compress = 3; }, ""},
-        {"progressive off", sftFullColorPng, [](TSettings& s) { s.Interlace = false; }, ""},
-        {"background", sftFullColorPng,
+        {"defaults", TSaveFileType::FullColorPng, [](TSettings&) {}, ""},
+        {"palette", TSaveFileType::Color256Png, [](TSettings&) {}, ""},
+        {"stored", TSaveFileType::FullColorPng, [](TSettings& s) { s.Compress = 0; }, ""},
+        {"smallest", TSaveFileType::FullColorPng, [](TSettings& s) { s.Compress = 3; }, ""},
+        {"progressive off", TSaveFileType::FullColorPng, [](TSettings& s) { s.Interlace = false; },
+         ""},
+        {"background", TSaveFileType::FullColorPng,
          [](TSettings& s) { s.PngBkChk = true, s.PngBkColor = RGBColor(1, 2, 3); }, ""},
-        {"transparent", sft256ColorPng,
+        {"transparent", TSaveFileType::Color256Png,
          [](TSettings& s) { s.TransChk = true, s.TransColor = clRed; }, ""},
-        {"latin comment", sftFullColorPng, [](TSettings&) {}, "hello"},
-        {"japanese comment", sft256ColorPng, [](TSettings&) {}, "画面"},
-        {"dpi", sftFullColorPng, [](TSettings& s) { s.PngDpi = 144; }, ""},
+        {"latin comment", TSaveFileType::FullColorPng, [](TSettings&) {}, "hello"},
+        {"japanese comment", TSaveFileType::Color256Png, [](TSettings&) {}, "画面"},
+        {"dpi", TSaveFileType::FullColorPng, [](TSettings& s) { s.PngDpi = 144; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +220,8 @@ TEST(SaveFormats, PngTypesWriteTheAskedChunksOnly) {
 
         const Chunk* header = test::FindChunk(chunks, "IHDR");
         ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->data[9], c.index == sft256ColorPng ? 3 : 2);  // colour type
-        EXPECT_EQ(header->data[12], settings.Interlace ? 1 : 0);        // Adam7
+        EXPECT_EQ(header->data[9], c.index == TSaveFileType::Color256Png ? 3 : 2);  // colour type
+        EXPECT_EQ(header->data[12], settings.Interlace ? 1 : 0);                    // Adam7
         const Chunk* phys = test::FindChunk(chunks, "pHYs");
         ASSERT_NE(phys, nullptr);
         EXPECT_EQ(be32(phys->data, 0), uint32_t(DpiToPelsPerMeter(settings.PngDpi)));
@@ -197,7 +238,7 @@ TEST(SaveFormats, PngTypesWriteTheAskedChunksOnly) {
 
         const QImage image = decode(bytes, "PNG");
         ASSERT_EQ(image.size(), QSize(7, 5));
-        if (c.index == sftFullColorPng)
+        if (c.index == TSaveFileType::FullColorPng)
             expectSamePixels(image);
         else
             EXPECT_LE(colourCount(image), 256);
@@ -213,12 +254,13 @@ TEST(SaveFormats, CapturesOfOtherDepthsSaveInEveryType) {
     for (const TPixelFormat depth : {pf16bit, pf24bit}) {
         TBitmap capture = halves();
         capture.SetPixelFormat(depth);
-        for (int index = 1; index <= SaveFileTypeCount; ++index) {
+        for (const TSaveFileTypeInfo& type : SaveFileTypes) {
+            const int index = SaveFileTypeNumber(type.Type);
             SCOPED_TRACE(testing::Message() << "depth " << depth << " type " << index);
             const QImage image =
-                decode(write(index, DefaultSettings(), "", capture), formats[index]);
+                decode(write(type.Type, DefaultSettings(), "", capture), formats[index]);
             ASSERT_EQ(image.size(), QSize(33, 17));
-            if (index == sftMonoBitmap) continue;  // dithered
+            if (type.Type == TSaveFileType::MonoBitmap) continue;  // dithered
             EXPECT_GT(qRed(image.pixel(4, 8)), 200);
             EXPECT_LT(qBlue(image.pixel(4, 8)), 40);
             EXPECT_GT(qBlue(image.pixel(28, 8)), 200);
@@ -243,9 +285,10 @@ TEST(SaveFormats, QualityReductionKeepsFewColoursExactInFilesAndCopies) {
     TSettings settings = DefaultSettings();
     for (bool quality : {false, true}) {
         settings.ReduceQuality = quality;
-        for (auto [index, format] :
-             {std::pair{sft256ColorBitmap, "BMP"}, {sft256ColorPng, "PNG"}}) {
-            SCOPED_TRACE(testing::Message() << "type " << index << " quality " << quality);
+        for (auto [index, format] : {std::pair{TSaveFileType::Color256Bitmap, "BMP"},
+                                     {TSaveFileType::Color256Png, "PNG"}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << SaveFileTypeNumber(index) << " quality " << quality);
             const QImage image = decode(write(index, settings, "", capture), format);
             ASSERT_EQ(image.size(), QSize(23, 17));
             bool exact = true;
@@ -273,7 +316,7 @@ TEST(SaveFormats, SmallPngFiltersPhotoRowsAndDecodesTheSame) {
     settings.Interlace = false;
     for (bool small : {false, true}) {
         settings.PngSmall = small;
-        const auto png = write(sftFullColorPng, settings, "", capture);
+        const auto png = write(TSaveFileType::FullColorPng, settings, "", capture);
         const auto rows = test::InflateImageData(test::ParseChunks(png));
         ASSERT_EQ(rows.size(), 30u * (1 + 3 * 41));
         bool filtered = false;
@@ -312,10 +355,10 @@ class FailingStream : public TMemoryStream {
 };
 
 TEST(SaveFormats, AStreamThatFailsMidwayStopsEveryTypeWithItsError) {
-    for (int index = 1; index <= SaveFileTypeCount; ++index) {
-        SCOPED_TRACE(index);
+    for (const TSaveFileTypeInfo& type : SaveFileTypes) {
+        SCOPED_TRACE(SaveFileTypeNumber(type.Type));
         FailingStream stream(60);
-        EXPECT_THROW(WriteCapture(saveFixture(), index, DefaultSettings(), "", stream),
+        EXPECT_THROW(WriteCapture(saveFixture(), type.Type, DefaultSettings(), "", stream),
                      EStreamError);
     }
 }
@@ -323,13 +366,15 @@ TEST(SaveFormats, AStreamThatFailsMidwayStopsEveryTypeWithItsError) {
 TEST(SaveFormats, JpegLibraryErrorsBecomeExceptionsWithTheLibrarysMessage) {
     TMemoryStream stream;
     try {
-        WriteCapture(TBitmap(0, 0, pf32bit), sftJpeg, DefaultSettings(), "", stream);
+        WriteCapture(TBitmap(0, 0, pf32bit), TSaveFileType::Jpeg, DefaultSettings(), "", stream);
         FAIL() << "an empty picture was written";
     } catch (const EInvalidGraphic& error) {
         EXPECT_STREQ(error.what(), "Write Image (JPEG): Empty JPEG image (DNL not supported)");
     }
-    EXPECT_THROW(WriteCapture(saveFixture(), 0, DefaultSettings(), "", stream),
-                 EInvalidGraphicOperation);
+    // A number that is no type, forced into the enumeration, is refused all the same.
+    EXPECT_THROW(
+        WriteCapture(saveFixture(), static_cast<TSaveFileType>(0), DefaultSettings(), "", stream),
+        EInvalidGraphicOperation);
 }
 
 }  // namespace

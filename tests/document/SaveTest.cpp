@@ -77,9 +77,9 @@ class SaveWindow : public ::testing::Test {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void choose(const QString& name, int index) {
+    void choose(const QString& name, TSaveFileType type) {
         answer.name = name;
-        answer.index = index;
+        answer.index = SaveFileTypeNumber(type);
     }
     bool closed() {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -95,7 +95,7 @@ class SaveWindow : public ::testing::Test {
 
 TEST_F(SaveWindow, ASavedCaptureClosesItsWindowAndTheDialogIsRemembered) {
     Settings.LastFilter = 2;
-    choose("abc", sftJpeg);
+    choose("abc", TSaveFileType::Jpeg);
     EXPECT_TRUE(disp->SaveImage());
     EXPECT_EQ(answer.startFolder, folder.path() + "/");
     EXPECT_EQ(answer.startName, "無題1");
@@ -103,12 +103,12 @@ TEST_F(SaveWindow, ASavedCaptureClosesItsWindowAndTheDialogIsRemembered) {
     EXPECT_EQ(files(), QStringList{"abc.jpg"});
     EXPECT_TRUE(contents("abc.jpg").startsWith("\xFF\xD8\xFF\xE0"));
     EXPECT_EQ(Settings.LastFolder, folder.path() + "/");
-    EXPECT_EQ(Settings.LastFilter, sftJpeg);
+    EXPECT_EQ(Settings.LastFilter, SaveFileTypeNumber(TSaveFileType::Jpeg));
     EXPECT_TRUE(closed());
 }
 
 TEST_F(SaveWindow, ANameWithAnyExtensionIsKeptWhateverTheType) {
-    choose("abc.png", sftJpeg);
+    choose("abc.png", TSaveFileType::Jpeg);
     EXPECT_TRUE(disp->SaveImage());
     EXPECT_EQ(files(), QStringList{"abc.png"});
     EXPECT_TRUE(contents("abc.png").startsWith("\xFF\xD8"));
@@ -117,7 +117,7 @@ TEST_F(SaveWindow, ANameWithAnyExtensionIsKeptWhateverTheType) {
 TEST_F(SaveWindow, OptionsChangedWhileTheDialogIsOpenApplyToThisSave) {
     Settings.BmpDpi = 96;
     duringDialog = [] { Settings.BmpDpi = 72; };
-    choose("dpi", sftFullColorBitmap);
+    choose("dpi", TSaveFileType::FullColorBitmap);
     ASSERT_TRUE(disp->SaveImage());
     const QByteArray bytes = contents("dpi.bmp");
     ASSERT_GT(bytes.size(), 46);
@@ -141,7 +141,7 @@ TEST_F(SaveWindow, AnAppendedExtensionThatHitsAFileAsksFirst) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    choose("shot", sftFullColorBitmap);
+    choose("shot", TSaveFileType::FullColorBitmap);
     test::MessageBoxRecorder boxes(QMessageBox::No);
     EXPECT_FALSE(disp->SaveImage());
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(SaveWindow, TheCommentBoxComesAfterTheDialogAndCancelMeansNoComment) {
         box.setTextValue(reply);
         return int(QDialog::Accepted);
     });
-    choose("a", sftFullColorPng);
+    choose("a", TSaveFileType::FullColorPng);
     ASSERT_TRUE(disp->SaveImage());
     EXPECT_EQ(asked, (QStringList{"PNGｺﾒﾝﾄ文字列", "ファイルに付けるコメント入力してください"}));
     EXPECT_EQ(QImage(path("a.png")).text("Comment"), "夕焼け");
@@ -175,7 +175,7 @@ TEST_F(SaveWindow, TheCommentBoxComesAfterTheDialogAndCancelMeansNoComment) {
     disp = new TfrmDisp;
     disp->AssignCapture(test::MakeFBitmap(pf32bit, 7, 5));
     reply.clear();
-    choose("b", sft256ColorPng);
+    choose("b", TSaveFileType::Color256Png);
     ASSERT_TRUE(disp->SaveImage());
     const auto chunks = test::ParseChunks(test::ReadFileBytes(path("b.png").toStdString()));
     EXPECT_EQ(test::FindChunk(chunks, "iTXt"), nullptr);
@@ -194,16 +194,16 @@ TEST_F(SaveWindow, AFailedSaveKeepsTheCaptureTheWindowAndTheOldFile) {
     old.close();
     const struct {
         QString name;
-        int index;
+        TSaveFileType type;
         bool emptyCapture;
     } cases[] = {
-        {"folder.bmp", sftFullColorBitmap, false},  // the target is a folder
-        {"old.jpg", sftJpeg, true},                 // the encoder fails on an empty picture
+        {"folder.bmp", TSaveFileType::FullColorBitmap, false},  // the target is a folder
+        {"old.jpg", TSaveFileType::Jpeg, true},  // the encoder fails on an empty picture
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         if (c.emptyCapture) disp->AssignCapture(TBitmap());
-        choose(c.name, c.index);
+        choose(c.name, c.type);
         test::MessageBoxRecorder boxes;
         try {
             disp->SaveImage();
@@ -225,7 +225,7 @@ TEST_F(SaveWindow, AFailedSaveKeepsTheCaptureTheWindowAndTheOldFile) {
 TEST(SaveFile, AnUnwritablePlaceIsReportedWithTheFileName) {
     const QString target = "/etc/hostname/shot.bmp";  // root cannot write under a file either
     try {
-        WriteCaptureFile(test::MakeFBitmap(pf32bit, 7, 5), target, sftFullColorBitmap,
+        WriteCaptureFile(test::MakeFBitmap(pf32bit, 7, 5), target, TSaveFileType::FullColorBitmap,
                          DefaultSettings(), "");
         FAIL() << "written under a regular file";
     } catch (const Exception& error) {
@@ -241,7 +241,7 @@ TEST_F(SaveWindow, CloseQuestionYesSavesAndClosesButCancelInTheDialogKeepsTheWin
     EXPECT_EQ(disp->Tag(), 1);
     EXPECT_EQ(disp->imgDisp->Picture().Width(), 7);
 
-    choose("x.png", sftFullColorPng);
+    choose("x.png", TSaveFileType::FullColorPng);
     EXPECT_TRUE(disp->close());
     EXPECT_TRUE(closed());
     EXPECT_EQ(files(), QStringList{"x.png"});
@@ -250,7 +250,8 @@ TEST_F(SaveWindow, CloseQuestionYesSavesAndClosesButCancelInTheDialogKeepsTheWin
 
 TEST_F(SaveWindow, CloseQuestionYesWithAFailedSaveReportsItAndKeepsTheWindow) {
     test::MessageBoxRecorder boxes(QMessageBox::Yes);
-    choose("/etc/hostname/x", sftFullColorBitmap);  // under a file: root cannot write there
+    choose("/etc/hostname/x",
+           TSaveFileType::FullColorBitmap);  // under a file: root cannot write there
     EXPECT_FALSE(disp->close());
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
@@ -312,7 +313,7 @@ TEST(SaveEndToEnd, AGrabSavedThroughTheRealDialogDecodes) {
     QTemporaryDir folder;
     Settings = DefaultSettings();
     Settings.LastFolder = folder.path() + "/";
-    Settings.LastFilter = sftFullColorPng;
+    Settings.LastFilter = SaveFileTypeNumber(TSaveFileType::FullColorPng);
     auto grab = GrabWindow(false, false);
     ASSERT_TRUE(grab);
     QPointer<TfrmDisp> disp = new TfrmDisp;

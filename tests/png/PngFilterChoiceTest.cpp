@@ -35,7 +35,7 @@ TBitmap smoothPicture(int width, int height) {
     return bitmap;
 }
 
-std::vector<uint8_t> encode(TBitmap& bitmap, int filterMode, int interlaced) {
+std::vector<uint8_t> encode(TBitmap& bitmap, TPngFilterMode filterMode, int interlaced) {
     return Encode(bitmap, [&](TGmPNGWriteStream& w) {
         w.FilterMode = filterMode;
         w.Interlaced = interlaced;
@@ -57,9 +57,10 @@ TEST(PngFilterChoice, PicksTheSmallerFilteringAndDecodesToTheSourcePixels) {
             SCOPED_TRACE(testing::Message() << c.name << " interlace " << interlaced);
             TBitmap bitmap = c.make(c.width, c.height);
             const int width = c.width, height = c.height;
-            const auto png = encode(bitmap, TGmPNGWriteStream::SmallestFilterMode, interlaced);
-            const size_t best = std::min(encode(bitmap, 0, interlaced).size(),
-                                         encode(bitmap, 1, interlaced).size());
+            const auto png = encode(bitmap, TPngFilterMode::Smallest, interlaced);
+            const size_t best =
+                std::min(encode(bitmap, TPngFilterMode::Adaptive, interlaced).size(),
+                         encode(bitmap, TPngFilterMode::None, interlaced).size());
             EXPECT_LE(png.size(), best + best / 100);
             if (!interlaced) {
                 const auto rows = InflateImageData(ParseChunks(png));
@@ -105,18 +106,18 @@ class FillingStream : public TMemoryStream {
 TEST(PngFilterChoice, ALargeSaveThatIsCancelledOrFailsMidwayEndsCleanly) {
     TBitmap bitmap = smoothPicture(LargeWidth, LargeHeight);  // compressed on several cores
     const size_t whole = Encode(bitmap, [](TGmPNGWriteStream& w) {
-                             w.FilterMode = TGmPNGWriteStream::SmallestFilterMode;
+                             w.FilterMode = TPngFilterMode::Smallest;
                          }).size();
     {
         StoppingWriter writer;
-        writer.FilterMode = TGmPNGWriteStream::SmallestFilterMode;
+        writer.FilterMode = TPngFilterMode::Smallest;
         TMemoryStream stream;
         writer.WriteGraphic(bitmap, stream);
         EXPECT_TRUE(writer.Stopped());
         EXPECT_LT(StreamBytes(stream).size(), whole);
     }
     TGmPNGWriteStream writer;
-    writer.FilterMode = TGmPNGWriteStream::SmallestFilterMode;
+    writer.FilterMode = TPngFilterMode::Smallest;
     FillingStream full(static_cast<int64_t>(whole / 2));
     EXPECT_THROW(writer.WriteGraphic(bitmap, full), EWriteError);
 }

@@ -86,7 +86,7 @@ TEST(PngInterop, EveryWriterOutputPassesPngcheckAndReadsBackInQt) {
             w.PhysX = w.PhysY = 96;
             w.CommentText = v.level == 1 ? "\xE6\x97\xA5\xE6\x9C\xAC" : "caf\xC3\xA9 line";
             w.Gamma = 0.45455;
-            w.FilterMode = v.level == 9 ? 0 : 1;
+            w.FilterMode = v.level == 9 ? TPngFilterMode::Adaptive : TPngFilterMode::None;
         });
         ASSERT_EQ(PngCheckFailure(png), "");
         const QtPicture qt = DecodeWithQt(png);

@@ -230,10 +230,12 @@ TEST(PngWriter, HighColourSourcesGetSignificantBitsAndRgb) {
 TEST(PngWriter, FilterModeDecidesEveryRowsType) {
     struct Case {
         TPixelFormat format;
-        int mode;
+        TPngFilterMode mode;
         int expected;  // -1: any
-    } cases[] = {{pf24bit, 1, 0}, {pf24bit, 7, 0}, {pf24bit, 2, 1}, {pf24bit, 3, 2},
-                 {pf24bit, 4, 3}, {pf24bit, 5, 4}, {pf4bit, 0, 0}};
+    } cases[] = {{pf24bit, TPngFilterMode::None, 0},    {pf24bit, TPngFilterMode::LeastSum, 0},
+                 {pf24bit, TPngFilterMode::Sub, 1},     {pf24bit, TPngFilterMode::Up, 2},
+                 {pf24bit, TPngFilterMode::Average, 3}, {pf24bit, TPngFilterMode::Paeth, 4},
+                 {pf4bit, TPngFilterMode::Adaptive, 0}};
     for (const Case& c : cases) {
         TBitmap bitmap = MakeGradientBitmap(c.format, 41, 9);
         const auto chunks =
@@ -241,7 +243,7 @@ TEST(PngWriter, FilterModeDecidesEveryRowsType) {
         const auto rows = InflateImageData(chunks);
         const size_t rowLength = rows.size() / 9;
         for (size_t y = 0; y < 9; ++y)
-            EXPECT_EQ(rows[y * rowLength], c.expected) << c.mode << " " << y;
+            EXPECT_EQ(rows[y * rowLength], c.expected) << int(c.mode) << " " << y;
     }
 }
 

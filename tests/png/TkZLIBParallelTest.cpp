@@ -35,7 +35,8 @@ struct Encoded {
     std::vector<size_t> blocks;
 };
 
-Encoded encodeRows(const std::vector<Pass>& passes, int filterMode, int level, int jobs) {
+Encoded encodeRows(const std::vector<Pass>& passes, TPngFilterMode filterMode, int level,
+                   int jobs) {
     const int32_t widest = std::max_element(passes.begin(), passes.end(), [](auto a, auto b) {
                                return a.length < b.length;
                            })->length;
@@ -93,14 +94,23 @@ TEST(TkZLIBParallel, ZlibInflatesOneStreamWhateverTheCut) {
     struct Case {
         const char* name;
         std::vector<Pass> passes;
-        int filterMode, level, jobs;
+        TPngFilterMode filterMode;
+        int level, jobs;
     } cases[] = {
-        {"less than a band", {{3000, 40}}, 0, -1, 2},
-        {"ends on a cut", {{3000, 3 * bandRows}}, 1, -1, 2},
-        {"passes of two lengths, more bands than jobs", {{1501, 200}, {3000, 250}}, 0, 9, 2},
-        {"least sum on three jobs", {{3000, 300}}, LeastSumFilterMode, -1, 3},
-        {"stored blocks", {{3000, 200}}, 4, 0, 2},
-        {"one job: the single stream, read back the same way", {{3000, 200}}, 0, 1, 1},
+        {"less than a band", {{3000, 40}}, TPngFilterMode::Adaptive, -1, 2},
+        {"ends on a cut", {{3000, 3 * bandRows}}, TPngFilterMode::None, -1, 2},
+        {"passes of two lengths, more bands than jobs",
+         {{1501, 200}, {3000, 250}},
+         TPngFilterMode::Adaptive,
+         9,
+         2},
+        {"least sum on three jobs", {{3000, 300}}, TPngFilterMode::LeastSum, -1, 3},
+        {"stored blocks", {{3000, 200}}, TPngFilterMode::Average, 0, 2},
+        {"one job: the single stream, read back the same way",
+         {{3000, 200}},
+         TPngFilterMode::Adaptive,
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +123,7 @@ TEST(TkZLIBParallel, ZlibInflatesOneStreamWhateverTheCut) {
 
 TEST(TkZLIBParallel, CutsCostUnderOnePercentOfOneStream) {
     const std::vector<Pass> passes = {{5760, 400}};  // 2.3 MB of 1920-pixel rows: nine bands
-    for (const int filterMode : {0, 1}) {
+    for (const TPngFilterMode filterMode : {TPngFilterMode::Adaptive, TPngFilterMode::None}) {
         const Encoded single = encodeRows(passes, filterMode, -1, 1);
         const Encoded parallel = encodeRows(passes, filterMode, -1, 2);
         EXPECT_LE(parallel.bytes.size(), single.bytes.size() + single.bytes.size() / 100);

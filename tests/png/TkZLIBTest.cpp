@@ -49,13 +49,13 @@ TEST(TkZLIB, AdaptiveChoice) {
     }
     {
         Rows rows(24, ramp);
-        rows.state.FilterMode = 0;
+        rows.state.FilterMode = TPngFilterMode::Adaptive;
         FilterRow(rows.state);
         EXPECT_EQ(rows.state.BestRow[0], ftSub);
     }
     {
         Rows rows(4, noisy);  // 4-bit rows always stay unfiltered
-        rows.state.FilterMode = 0;
+        rows.state.FilterMode = TPngFilterMode::Adaptive;
         FilterRow(rows.state);
         EXPECT_EQ(rows.state.BestRow[0], ftNone);
     }
@@ -63,7 +63,7 @@ TEST(TkZLIB, AdaptiveChoice) {
         std::vector<uint8_t> few(64);
         for (int i = 0; i < 64; ++i) few[i] = static_cast<uint8_t>((i % 8) * 40);
         Rows rows(24, few);  // 8 distinct byte values, the type byte 0 among them
-        rows.state.FilterMode = 0;
+        rows.state.FilterMode = TPngFilterMode::Adaptive;
         FilterRow(rows.state);
         EXPECT_EQ(rows.state.BestRow[0], ftNone);
         EXPECT_EQ(RowScore(rows.state, rows.state.BestRow), -1);

@@ -69,10 +69,10 @@ class ConfigDialog : public ::testing::Test {
     ConfigDialog() { Settings = distinctSettings(); }
     ~ConfigDialog() override { Settings = DefaultSettings(); }
 
-    TfrmConfig& open(bool formatOnly = false, int filterIndex = 0) {
+    TfrmConfig& open(bool formatOnly = false, std::optional<TSaveFileType> type = std::nullopt) {
         dialog_ = std::make_unique<TfrmConfig>(nullptr);
         dialog_->FormatOnly = formatOnly;
-        dialog_->SaveFilterIndex = filterIndex;
+        dialog_->SaveFileType = type;
         dialog_->show();
         dialog_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
@@ -233,7 +233,7 @@ QStringList visibleTabs(const TfrmConfig& d) {
 }
 
 TEST_F(ConfigDialog, FormatOnlyOffersTheThreeFormatPagesOnTheChosenType) {
-    TfrmConfig& formats = open(true, 6);
+    TfrmConfig& formats = open(true, TSaveFileType::Color256Png);
     EXPECT_EQ(formats.pagConfig->currentWidget(), formats.tabPng);
     EXPECT_EQ(visibleTabs(formats), QStringList({"BMP保存", "JPEG保存", "PNG保存"}));
     QTest::keyClick(&formats, Qt::Key_Escape);
@@ -249,7 +249,18 @@ TEST(ConfigPages, FileTypesOpenTheirPage) {
     const std::pair<int, TConfigPage> cases[] = {
         {1, TConfigPage::Bmp}, {4, TConfigPage::Bmp}, {5, TConfigPage::Jpeg}, {6, TConfigPage::Png},
         {7, TConfigPage::Png}, {0, TConfigPage::Png}, {8, TConfigPage::Png}};
-    for (const auto& [filter, page] : cases) EXPECT_EQ(PageForFilter(filter), page) << filter;
+    for (const auto& [filter, page] : cases)
+        EXPECT_EQ(PageForFileType(SaveFileTypeOfNumber(filter)), page) << filter;
+}
+
+// Whatever number the store held, the save dialog starts on a type.
+TEST(SaveFileTypes, AStoredNumberOutsideTheTypesStartsOnTheNearestOne) {
+    const std::pair<int32_t, TSaveFileType> cases[] = {{-3, TSaveFileType::MonoBitmap},
+                                                       {0, TSaveFileType::MonoBitmap},
+                                                       {3, TSaveFileType::Color256Bitmap},
+                                                       {7, TSaveFileType::FullColorPng},
+                                                       {99, TSaveFileType::FullColorPng}};
+    for (const auto& [stored, type] : cases) EXPECT_EQ(StoredSaveFileType(stored), type) << stored;
 }
 
 }  // namespace
