@@ -20,8 +20,9 @@ struct OptionSpec {
     bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 12> Options{{
+constexpr std::array<OptionSpec, 13> Options{{
     {"--full", false},
+    {"--screen", false},
     {"--active", false},
     {"--region", true},
     {"--pick", false},
@@ -75,10 +76,12 @@ TCommandLine invalid(std::string error) {
 // The single-option checks; empty when the value is good.
 std::string applyOption(TCommandLine& line, std::string_view name, std::string_view value) {
     const std::string quoted = "\"" + std::string(value) + "\"";
-    if (name == "--full" || name == "--active" || name == "--pick" || name == "--region") {
+    if (name == "--full" || name == "--screen" || name == "--active" || name == "--pick" ||
+        name == "--region") {
         if (line.Source != TCaptureSource::None)
-            return "choose one of --full, --active, --region and --pick";
+            return "choose one of --full, --screen, --active, --region and --pick";
         if (name == "--full") line.Source = TCaptureSource::Full;
+        if (name == "--screen") line.Source = TCaptureSource::Screen;
         if (name == "--active") line.Source = TCaptureSource::Active;
         if (name == "--pick") line.Source = TCaptureSource::Pick;
         if (name != "--region") return {};
@@ -120,7 +123,7 @@ std::string applyOption(TCommandLine& line, std::string_view name, std::string_v
 // The checks that need the whole line.
 std::string checkCapture(TCommandLine& line) {
     if (line.Source == TCaptureSource::None)
-        return "say what to capture: --full, --active, --region X,Y,W,H or --pick";
+        return "say what to capture: --full, --screen, --active, --region X,Y,W,H or --pick";
     const bool toFile = !line.OutputFile.empty();
     if (toFile && line.CopyDepth != 0) return "-o and --copy cannot be used together";
     if (!toFile && line.CopyDepth == 0)
@@ -192,9 +195,10 @@ std::string UsageText(bool japanese) {
                "オプションなしで起動するとウィンドウが開きます。\n"
                "\n"
                "対象（どれか一つ）:\n"
-               "  --full               画面全体\n"
+               "  --full               画面全体（プライマリモニター）\n"
+               "  --screen             デスクトップ全体（すべてのモニター）\n"
                "  --active             アクティブウィンドウ\n"
-               "  --region X,Y,幅,高さ  画面上の矩形（ピクセル）\n"
+               "  --region X,Y,幅,高さ  デスクトップ上の矩形（ピクセル、どのモニターでも）\n"
                "  --pick               静止した画面上でウィンドウをクリックして選ぶ（Escで中止）\n"
                "タイミング:\n"
                "  --delay ミリ秒        キャプチャーの前に待つ時間（既定 0）\n"
@@ -220,9 +224,10 @@ std::string UsageText(bool japanese) {
            "Without options the window opens.\n"
            "\n"
            "What (one of):\n"
-           "  --full               the whole screen\n"
+           "  --full               the whole screen (the primary monitor)\n"
+           "  --screen             the whole desktop (every monitor)\n"
            "  --active             the active window\n"
-           "  --region X,Y,W,H     a rectangle of the screen, in pixels\n"
+           "  --region X,Y,W,H     a rectangle of the desktop, in pixels, on any monitor\n"
            "  --pick               click a window on the frozen screen (Escape cancels)\n"
            "When:\n"
            "  --delay MS           wait this long before capturing (default 0)\n"

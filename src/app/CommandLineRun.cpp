@@ -73,21 +73,31 @@ std::unique_ptr<QCoreApplication> makeApplication(const TCommandLine& line, int&
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The desktop: every monitor, in the coordinates xrandr, xdotool and xwininfo print (the X
+// root window's; on Wayland the desktop's pixels).
+TRect desktopRect(TWindowSystem& system) {
+    EnsureCanGrab(system);  // a desktop without pixels has no size to check against
+    return system.WindowInfo(system.DesktopWindow()).Rect;
+}
+
 std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
     TWindowSystem& system = WindowSystem();
-    EnsureCanGrab(system);  // a desktop without pixels has no screen to check against
-    const TRect screen = system.ScreenRect();
+    const TRect desktop = desktopRect(system);
     const int64_t right = int64_t{line.RegionX} + line.RegionWidth;
     const int64_t bottom = int64_t{line.RegionY} + line.RegionHeight;
-    if (line.RegionX < 0 || line.RegionY < 0 || right > screen.Width() || bottom > screen.Height())
-        throw ERunFailure(
-            ExitUsage, "the region " + std::to_string(line.RegionX) + "," +
-                           std::to_string(line.RegionY) + "," + std::to_string(line.RegionWidth) +
-                           "," + std::to_string(line.RegionHeight) +
-                           " does not lie within the screen of " + std::to_string(screen.Width()) +
-                           "x" + std::to_string(screen.Height()) + " pixels");
-    const TRect area{screen.Left + line.RegionX, screen.Top + line.RegionY,
-                     screen.Left + static_cast<int>(right), screen.Top + static_cast<int>(bottom)};
+    if (line.RegionX < desktop.Left || line.RegionY < desktop.Top || right > desktop.Right ||
+        bottom > desktop.Bottom)
+        throw ERunFailure(ExitUsage, "the region " + std::to_string(line.RegionX) + "," +
+                                         std::to_string(line.RegionY) + "," +
+                                         std::to_string(line.RegionWidth) + "," +
+                                         std::to_string(line.RegionHeight) +
+                                         " does not lie within the desktop " +
+                                         std::to_string(desktop.Left) + "," +
+                                         std::to_string(desktop.Top) + "," +
+                                         std::to_string(desktop.Width()) + "," +
+                                         std::to_string(desktop.Height()));
+    const TRect area{line.RegionX, line.RegionY, static_cast<int>(right),
+                     static_cast<int>(bottom)};
     return GrabArea(area, line.Cursor);
 }
 
@@ -105,6 +115,8 @@ std::unique_ptr<TBitmap> capture(const TCommandLine& line) {
             if (auto bitmap = GrabWindow(line.Source == TCaptureSource::Active, line.Cursor))
                 return bitmap;
             throw ERunFailure(ExitFailure, "there is no active window on the screen to capture");
+        case TCaptureSource::Screen:
+            return GrabArea(desktopRect(WindowSystem()), line.Cursor);
         case TCaptureSource::Region:
             return grabRegion(line);
         case TCaptureSource::Pick:

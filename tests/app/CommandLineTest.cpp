@@ -106,7 +106,7 @@ TEST(ParseLine, FileTypeFollowsTheExtensionAndStandardOutputIsPng) {
 TEST(Usage, BothLanguagesNameEveryOption) {
     for (const bool japanese : {true, false}) {
         const std::string text = UsageText(japanese);
-        for (const char* option : {"--full", "--active", "--region", "--pick", "--delay",
+        for (const char* option : {"--full", "--screen", "--active", "--region", "--pick", "--delay",
                                    "--cursor", "-o", "--type", "--copy", "--help", "--version"})
             EXPECT_NE(text.find(option), std::string::npos) << option << " " << japanese;
     }

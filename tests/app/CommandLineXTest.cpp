@@ -125,6 +125,37 @@ TEST_F(CommandLineX, FullScreenFileHoldsTheScreensPixels) {
     EXPECT_EQ(shot.dotsPerMeterX(), 11811);  // the user's PngDpi 300
 }
 
+// On a display split into two monitors with the primary on the right, --region takes the
+// coordinates xrandr and xdotool print and reaches the left monitor; --full is the primary
+// monitor and --screen the whole desktop.
+TEST_F(CommandLineX, RegionTakesDesktopCoordinatesOnAnyMonitor) {
+    Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
+    Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
+    struct TMonitorsBack {
+        ~TMonitorsBack() {
+            Run("xrandr", {"--delmonitor", "right"});
+            Run("xrandr", {"--delmonitor", "left"});
+        }
+    } monitorsBack;
+    const QImage desktop = screen();
+    struct TCase {
+        QStringList arguments;
+        QRect expected;
+    };
+    const TCase cases[] = {
+        {{"--region", "30,40,200,150"}, {30, 40, 200, 150}},       // the red window, left
+        {{"--region", "900,250,120,60"}, {900, 250, 120, 60}},     // across both monitors
+        {{"--full"}, {960, 0, 960, 1080}},                         // the primary monitor
+        {{"--screen"}, {0, 0, desktop.width(), desktop.height()}},  // every monitor
+    };
+    for (const TCase& c : cases) {
+        const Outcome outcome = run(c.arguments + QStringList{"-o", "m.png"});
+        ASSERT_EQ(outcome.status, 0) << outcome.error.toStdString();
+        EXPECT_EQ(pixels(QImage(path("m.png"), "PNG")), pixels(desktop.copy(c.expected)))
+            << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST_F(CommandLineX, RegionAsPalettePngIsThatRectangle) {
     const Outcome outcome = run({"--region", "10,10,101,51", "--type", "6", "-o", "r.png"});
     ASSERT_EQ(outcome.status, 0) << outcome.error.toStdString();
@@ -249,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{{"--full", "-o", "/etc/hostname/x.png"}, 3, "/etc/hostname/x.png"},
         FailureCase{{"--full", "--type", "7", "-o", "."}, 3, "\".\""},
-        FailureCase{{"--region", "1900,10,101,51", "-o", "r.png"}, 2, "within the screen"},
+        FailureCase{{"--region", "1900,10,101,51", "-o", "r.png"}, 2, "within the desktop"},
         FailureCase{{"--full", "--copy", "8", "-o", "a.png"}, 2, "together"},
         // A mistyped option is not the windowed program's either: no window opens.
         FailureCase{{"--ful"}, 2, "unknown option \"--ful\""},
