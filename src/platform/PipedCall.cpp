@@ -54,10 +54,14 @@ TPipedReply CallWithPipe(const QDBusConnection& bus, const QDBusMessage& call, i
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) throw EOutOfResources("Screenshot pipe: no pipe");
     const TFd readEnd(ends[0]);
-    QDBusMessage withPipe = call;
+    // A message of its own: copies of a QDBusMessage share their arguments, and no copy
+    // that outlives the call may hold the write end.
+    QDBusMessage withPipe = QDBusMessage::createMethodCall(call.service(), call.path(),
+                                                           call.interface(), call.member());
     {
         const TFd writeEnd(ends[1]);
-        withPipe << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd.get()));
+        withPipe.setArguments(call.arguments()
+                              << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd.get())));
     }
     auto answer = std::async(std::launch::async, [bus, withPipe, timeoutMs]() mutable {
         const QDBusMessage reply = bus.call(withPipe, QDBus::Block, timeoutMs);
