@@ -1,3 +1,4 @@
+// Session-bus questions asked before a desktop service is relied on.
 #include "platform/DBusPeers.h"
 
 #include <QDBusConnectionInterface>

@@ -1,3 +1,4 @@
+// Converting and cutting the compositors' pictures into pf32bit bitmaps.
 #include "platform/ImageBitmap.h"
 
 #include <cstring>

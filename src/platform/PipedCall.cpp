@@ -1,3 +1,5 @@
+// A blocking call on a worker thread while this thread reads the pipe: whichever of
+// the callee's reply and its writing comes first, neither waits for the other.
 #include "platform/PipedCall.h"
 
 #include <fcntl.h>

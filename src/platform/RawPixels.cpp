@@ -1,3 +1,5 @@
+// Checking KWin's description of its raw pixels against the bytes that came, then
+// converting them through QImage.
 #include "platform/RawPixels.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// Outputs fitted to the whole-desktop picture, and grabs cut out of a fresh one.
 #include "platform/WholeDesktopSource.h"
 
 #include <cmath>
