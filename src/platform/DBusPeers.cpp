@@ -6,6 +6,8 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 
+#include "platform/WindowSystem.h"
+
 namespace glimmo {
 
 bool NameHasOwner(const QDBusConnection& bus, const QString& name) {
@@ -27,6 +29,20 @@ std::optional<QVariant> ReadProperty(const QDBusConnection& bus, const QString& 
     const QDBusReply<QDBusVariant> reply = bus.call(get, QDBus::Block, timeoutMs);
     if (!reply.isValid()) return std::nullopt;
     return reply.value().variant();
+}
+
+void RaiseOnErrorReply(const QDBusMessage& reply, const std::string& timedOut,
+                       const std::string& failed) {
+    if (reply.type() != QDBusMessage::ErrorMessage) return;
+    const QDBusError::ErrorType error = QDBusError(reply).type();
+    if (error == QDBusError::NoReply || error == QDBusError::Timeout)
+        throw ECaptureUnavailable(timedOut);
+    throw ECaptureUnavailable(failed + reply.errorMessage().toStdString());
+}
+
+std::string NoPictureInTime(const char* who, int limitMs) {
+    return std::string(who) + " が " + std::to_string((limitMs + 999) / 1000) +
+           " 秒以内に画面を渡しませんでした。";
 }
 
 }  // namespace glimmo

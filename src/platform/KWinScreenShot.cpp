@@ -33,8 +33,7 @@ const int ProbeLimitMs = 2000;
 const qsizetype MaxPixelBytes = qsizetype(PictureLimits.maxPixels) * 8;
 
 std::string timedOutReason(int limitMs) {
-    return "KWin が " + std::to_string((limitMs + 999) / 1000) +
-           " 秒以内に画面を渡しませんでした。もう一度取り込んでください。";
+    return NoPictureInTime("KWin", limitMs) + "もう一度取り込んでください。";
 }
 
 class TKWinScreenShot final : public TWholeDesktopSource {
@@ -76,14 +75,8 @@ std::unique_ptr<TBitmap> TKWinScreenShot::capture(const QString& method, bool wi
 }
 
 QVariantMap TKWinScreenShot::attributesOf(const QDBusMessage& reply) const {
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        if (reply.errorName() == NoAuthorized) throw ECaptureUnavailable(KWinRefusedReason);
-        const QDBusError::ErrorType error = QDBusError(reply).type();
-        if (error == QDBusError::NoReply || error == QDBusError::Timeout)
-            throw ECaptureUnavailable(timedOutReason(limitMs_));
-        throw ECaptureUnavailable("KWin が画面を渡しませんでした: " +
-                                  reply.errorMessage().toStdString());
-    }
+    if (reply.errorName() == NoAuthorized) throw ECaptureUnavailable(KWinRefusedReason);
+    RaiseOnErrorReply(reply, timedOutReason(limitMs_), "KWin が画面を渡しませんでした: ");
     if (reply.signature() != QLatin1String("a{sv}"))
         throw EInvalidGraphic("KWin screenshot: an answer without the picture's attributes");
     return qdbus_cast<QVariantMap>(reply.arguments().constFirst());

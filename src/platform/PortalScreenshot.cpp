@@ -36,9 +36,8 @@ const QString Interface = QStringLiteral("org.freedesktop.portal.Screenshot");
 const int ProbeLimitMs = 5000;
 
 std::string timedOutReason(int limitMs) {
-    return "デスクトップポータルが " + std::to_string((limitMs + 999) / 1000) +
-           " 秒以内に画面を渡しませんでした。許可を求める確認が出ていたら答えてから、"
-           "もう一度取り込んでください。";
+    return NoPictureInTime("デスクトップポータル", limitMs) +
+           "許可を求める確認が出ていたら答えてから、もう一度取り込んでください。";
 }
 
 class TPortalScreenshot final : public TWholeDesktopSource {
@@ -75,13 +74,8 @@ std::unique_ptr<TBitmap> TPortalScreenshot::CaptureDesktop(bool /*withCursor*/) 
                         {QStringLiteral("interactive"), false},
                         {QStringLiteral("modal"), false}};
     const QDBusMessage handle = bus.call(call, QDBus::Block, limitMs_);
-    if (handle.type() == QDBusMessage::ErrorMessage) {
-        const QDBusError::ErrorType error = QDBusError(handle).type();
-        if (error == QDBusError::NoReply || error == QDBusError::Timeout)
-            throw ECaptureUnavailable(timedOutReason(limitMs_));
-        throw ECaptureUnavailable("デスクトップポータルが画面を渡しませんでした: " +
-                                  handle.errorMessage().toStdString());
-    }
+    RaiseOnErrorReply(handle, timedOutReason(limitMs_),
+                      "デスクトップポータルが画面を渡しませんでした: ");
     if (handle.signature() == QLatin1String("o"))
         request.Follow(handle.arguments().constFirst().value<QDBusObjectPath>().path());
     const auto response = request.Wait(deadline);
