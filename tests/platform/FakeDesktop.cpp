@@ -39,7 +39,9 @@ class TPrivateBus : public ::testing::Environment {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
         application_ = std::make_unique<QCoreApplication>(argc_, argv_);
     }
+    // Before static destruction, while Qt's own globals still stand.
     void TearDown() override {
+        application_.reset();
         if (pid_ > 0) ::kill(pid_, SIGTERM);
     }
 

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include "FakeDesktopServices.h"
 #include "FakePixels.h"
 
 namespace glimmo {
@@ -46,120 +47,98 @@ QString describe(const QVariantMap& options) {
     return parts.join(u' ');
 }
 
-class TFakeKWin : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.KWin.ScreenShot2")
-    Q_PROPERTY(uint Version READ version)
+QVariantMap fakeAttributes() {
+    return {{QStringLiteral("type"), QStringLiteral("raw")},
+            {QStringLiteral("width"), uint(number("width"))},
+            {QStringLiteral("height"), uint(number("height"))},
+            {QStringLiteral("stride"), uint(number("stride"))},
+            {QStringLiteral("format"), uint(number("format"))},
+            {QStringLiteral("scale"), 1.0}};
+}
 
-  public:
-    uint version() const { return 4; }
-
-  public slots:
-    QVariantMap CaptureWorkspace(const QVariantMap& options, const QDBusUnixFileDescriptor& pipe) {
-        return capture(QStringLiteral("CaptureWorkspace"), options, pipe);
+// stride x height bytes, give or take "extra".
+void writePixels(int fd) {
+    QByteArray bytes;
+    for (int row = 0; row < number("height"); ++row)
+        for (int offset = 0; offset < number("stride"); ++offset)
+            bytes.append(char(FakePixelByte(row, offset)));
+    bytes.resize(qMax(0, int(bytes.size()) + number("extra")));
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote <= 0) return;  // the reader gave up
+        done += wrote;
     }
-    QVariantMap CaptureActiveWindow(const QVariantMap& options,
-                                    const QDBusUnixFileDescriptor& pipe) {
-        return capture(QStringLiteral("CaptureActiveWindow"), options, pipe);
-    }
+}
 
-  private:
-    QVariantMap capture(const QString& method, const QVariantMap& options,
-                        const QDBusUnixFileDescriptor& pipe) {
-        logCall(method + u' ' + describe(options));
-        setDelayedReply(true);
-        const QString reply = word("reply");
-        if (reply == QLatin1String("silent")) {
-            held_ << message();  // keeps the pipe open too
-            return {};
-        }
-        if (reply == QLatin1String("refuse")) {
-            sendErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized"),
-                           QStringLiteral("The process is not authorized to take a screenshot"));
-            return {};
-        }
-        const bool writeFirst = number("first") != 0;
-        if (writeFirst) writePixels(pipe.fileDescriptor());
-        if (reply == QLatin1String("noattributes"))
-            connection().send(message().createReply(QVariantList{42}));
-        else
-            connection().send(message().createReply(QVariant(attributes())));
-        if (!writeFirst) writePixels(pipe.fileDescriptor());
-        return {};
-    }
-
-    QVariantMap attributes() const {
-        return {{QStringLiteral("type"), QStringLiteral("raw")},
-                {QStringLiteral("width"), uint(number("width"))},
-                {QStringLiteral("height"), uint(number("height"))},
-                {QStringLiteral("stride"), uint(number("stride"))},
-                {QStringLiteral("format"), uint(number("format"))},
-                {QStringLiteral("scale"), 1.0}};
-    }
-
-    // stride x height bytes, give or take "extra".
-    static void writePixels(int fd) {
-        QByteArray bytes;
-        for (int row = 0; row < number("height"); ++row)
-            for (int offset = 0; offset < number("stride"); ++offset)
-                bytes.append(char(FakePixelByte(row, offset)));
-        bytes.resize(qMax(0, int(bytes.size()) + number("extra")));
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t wrote =
-                ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (wrote <= 0) return;  // the reader gave up
-            done += wrote;
-        }
-    }
-
-    QList<QDBusMessage> held_;
-};
-
-class TFakePortal : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
-    Q_PROPERTY(uint version READ version)
-
-  public:
-    uint version() const { return 2; }
-
-  public slots:
-    QDBusObjectPath Screenshot(const QString& parent, const QVariantMap& options) {
-        logCall(QStringLiteral("Screenshot parent='") + parent + QStringLiteral("' ") +
-                describe(options));
-        QString sender = message().service().mid(1);
-        sender.replace(u'.', u'_');
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender +
-                             u'/' + options.value(QStringLiteral("handle_token")).toString();
-        if (word("reply") != QLatin1String("silent"))
-            QTimer::singleShot(20, this, [this, path] { respond(path); });
-        return QDBusObjectPath(path);
-    }
-
-  private:
-    void respond(const QString& path) {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        signal << uint(number("code")) << QVariantMap{{QStringLiteral("uri"), shotUri()}};
-        QDBusConnection::sessionBus().send(signal);
-    }
-
-    // A picture of the fake bytes in a new file, as GNOME leaves one per shot.
-    static QString shotUri() {
-        if (!word("uri").isEmpty()) return word("uri");
-        QImage image(number("width"), number("height"), QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y,
-                               qRgb(FakePixelByte(y, 3 * x), FakePixelByte(y, 3 * x + 1),
-                                    FakePixelByte(y, 3 * x + 2)));
-        const QString file = QDir(word("folder")).filePath(QStringLiteral("Screenshot.png"));
-        image.save(file);
-        return QStringLiteral("file://") + file;
-    }
-};
+// A picture of the fake bytes in a new file, as GNOME leaves one per shot.
+QString shotUri() {
+    if (!word("uri").isEmpty()) return word("uri");
+    QImage image(number("width"), number("height"), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb(FakePixelByte(y, 3 * x), FakePixelByte(y, 3 * x + 1),
+                                FakePixelByte(y, 3 * x + 2)));
+    const QString file = QDir(word("folder")).filePath(QStringLiteral("Screenshot.png"));
+    image.save(file);
+    return QStringLiteral("file://") + file;
+}
 
 }  // namespace
+
+QVariantMap TFakeKWin::CaptureWorkspace(const QVariantMap& options,
+                                        const QDBusUnixFileDescriptor& pipe) {
+    return capture(QStringLiteral("CaptureWorkspace"), options, pipe);
+}
+
+QVariantMap TFakeKWin::CaptureActiveWindow(const QVariantMap& options,
+                                           const QDBusUnixFileDescriptor& pipe) {
+    return capture(QStringLiteral("CaptureActiveWindow"), options, pipe);
+}
+
+QVariantMap TFakeKWin::capture(const QString& method, const QVariantMap& options,
+                               const QDBusUnixFileDescriptor& pipe) {
+    logCall(method + u' ' + describe(options));
+    setDelayedReply(true);
+    const QString reply = word("reply");
+    if (reply == QLatin1String("silent")) {
+        held_ << message();  // keeps the pipe open too
+        return {};
+    }
+    if (reply == QLatin1String("refuse")) {
+        sendErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized"),
+                       QStringLiteral("The process is not authorized to take a screenshot"));
+        return {};
+    }
+    const bool writeFirst = number("first") != 0;
+    if (writeFirst) writePixels(pipe.fileDescriptor());
+    if (reply == QLatin1String("noattributes"))
+        connection().send(message().createReply(QVariantList{42}));
+    else
+        connection().send(message().createReply(QVariant(fakeAttributes())));
+    if (!writeFirst) writePixels(pipe.fileDescriptor());
+    return {};
+}
+
+QDBusObjectPath TFakePortal::Screenshot(const QString& parent, const QVariantMap& options) {
+    logCall(QStringLiteral("Screenshot parent='") + parent + QStringLiteral("' ") +
+            describe(options));
+    QString sender = message().service().mid(1);
+    sender.replace(u'.', u'_');
+    const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender +
+                         u'/' + options.value(QStringLiteral("handle_token")).toString();
+    if (word("reply") != QLatin1String("silent"))
+        QTimer::singleShot(20, this, [this, path] { respond(path); });
+    return QDBusObjectPath(path);
+}
+
+void TFakePortal::respond(const QString& path) {
+    QDBusMessage signal = QDBusMessage::createSignal(
+        path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+    signal << uint(number("code")) << QVariantMap{{QStringLiteral("uri"), shotUri()}};
+    QDBusConnection::sessionBus().send(signal);
+}
+
 }  // namespace glimmo
 
 // fake_desktop_services kwin|portal LOG [name=value...]
@@ -190,5 +169,3 @@ int main(int argc, char** argv) {
     if (!served) return 1;
     return application.exec();
 }
-
-#include "FakeDesktopServices.moc"

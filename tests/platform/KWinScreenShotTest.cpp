@@ -26,7 +26,7 @@ void ExpectFakePixels(const TBitmap& bitmap, int width, int height, TLayout layo
     ASSERT_EQ(bitmap.PixelFormat(), pf32bit);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const uint8_t* pixel = bitmap.ScanLine(y) + 4 * x;
+            const uint8_t* pixel = bitmap.ScanLine(y) + size_t{4} * x;
             const int at = x * layout.BytesPerPixel;
             ASSERT_EQ(pixel[2], FakePixelByte(y, at + layout.Red)) << x << "," << y;
             ASSERT_EQ(pixel[1], FakePixelByte(y, at + layout.Green)) << x << "," << y;

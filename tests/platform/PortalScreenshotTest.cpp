@@ -32,7 +32,7 @@ void ExpectShot(const TBitmap& bitmap, const TRect& area) {
     ASSERT_EQ(bitmap.Height(), area.Height());
     for (int y = 0; y < area.Height(); ++y)
         for (int x = 0; x < area.Width(); ++x) {
-            const uint8_t* pixel = bitmap.ScanLine(y) + 4 * x;
+            const uint8_t* pixel = bitmap.ScanLine(y) + size_t{4} * x;
             const int row = area.Top + y, at = 3 * (area.Left + x);
             ASSERT_EQ(pixel[2], FakePixelByte(row, at)) << x << "," << y;
             ASSERT_EQ(pixel[1], FakePixelByte(row, at + 1)) << x << "," << y;
