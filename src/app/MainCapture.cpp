@@ -48,13 +48,14 @@ void TfrmMain::disableUnavailableCaptures() {
         {actWindow, TCaptureCommand::Window},   {actControl, TCaptureCommand::Control},
         {actBorder, TCaptureCommand::Region},   {actAutoSnap, TCaptureCommand::Series},
     };
-    for (const auto& [action, command] : commands) {
-        const std::string why = WhyUnavailable(command, features);
-        if (why.empty()) continue;
+    const auto greyOut = [](TAction* action, const std::string& why) {
+        if (why.empty()) return;
         action->setEnabled(false);
         action->setStatusTip(QString::fromStdString(why));
         action->setToolTip(QString::fromStdString(why));
-    }
+    };
+    for (const auto& [action, command] : commands) greyOut(action, WhyUnavailable(command, features));
+    greyOut(actMouseCapture, features.CursorMissing);
 }
 
 void TfrmMain::actScreenCaptureExecute(TAction* sender) {

@@ -31,6 +31,10 @@ TWindowSystemFeatures EnsureCanGrab(TWindowSystem& system) {
     return features;
 }
 
+bool CursorWanted(bool asked) {
+    return asked && WindowSystem().Features().CanDrawCursor();
+}
+
 std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen) {
     const TRect area{std::max(window.Left, screen.Left), std::max(window.Top, screen.Top),
                      std::min(window.Right, screen.Right), std::min(window.Bottom, screen.Bottom)};

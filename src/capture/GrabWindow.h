@@ -24,6 +24,10 @@ std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor);
 // ECaptureUnavailable with the reason for the user where it does not.
 TWindowSystemFeatures EnsureCanGrab(TWindowSystem& system);
 
+// Whether the windowed program's captures draw the cursor: as the user asked, where the
+// desktop can draw it at all (the option is greyed out where it cannot).
+bool CursorWanted(bool asked);
+
 // The part of Window that lies on Screen, or nothing when they do not overlap.
 std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen);
 

@@ -22,7 +22,7 @@ void blockingSleep(int milliseconds) {
 }
 
 std::unique_ptr<TBitmap> grabScreen() {
-    std::unique_ptr<TBitmap> shot = GrabWindow(false, Settings.MouseCapture);
+    std::unique_ptr<TBitmap> shot = GrabWindow(false, CursorWanted(Settings.MouseCapture));
     if (!shot) throw EOutOfResources("GrabWindow: The screen could not be read");
     return shot;
 }

@@ -33,7 +33,7 @@ void WaitBeforeCapture() {
 void TfrmDisp::ScreenCapture(bool foreground) {
     TShowAgain showAgain(window());
     WaitBeforeCapture();
-    auto bitmap = GrabWindow(foreground, Settings.MouseCapture);
+    auto bitmap = GrabWindow(foreground, CursorWanted(Settings.MouseCapture));
     // No window to grab still counts as a capture: an empty picture.
     AssignCapture(bitmap ? std::move(*bitmap) : TBitmap());
 }
@@ -49,7 +49,7 @@ void TfrmDisp::BorderCapture() {
 void TfrmDisp::captureFromOverlay(TOverlayMode mode) {
     TShowAgain showAgain(window());
     WaitBeforeCapture();
-    TfrmScreen overlay({mode, Settings.MouseCapture, Settings.ShowHint}, this);
+    TfrmScreen overlay({mode, CursorWanted(Settings.MouseCapture), Settings.ShowHint}, this);
     overlay.exec();
     if (overlay.Accepted()) AssignCapture(std::move(*overlay.GetSelection()));
 }

@@ -15,6 +15,8 @@ namespace {
 const char* const NoWindowListReason =
     "このデスクトップはほかのプログラムにウィンドウの位置を教えないため、ウィンドウや"
     "コントロールは選べません。領域選択をお使いください。";
+const char* const NoCursorReason =
+    "このデスクトップはマウスカーソルを写した画面を渡しません。カーソルなしでキャプチャーします。";
 const char* const NoActiveWindowReason =
     "このデスクトップはほかのプログラムにアクティブウィンドウを教えません。"
     "領域選択をお使いください。";
@@ -56,8 +58,10 @@ TWindowSystemFeatures TWaylandWindowSystem::Features() {
         features.GrabMissing = NoWaylandCaptureReason;
         features.ActiveWindowMissing = NoWaylandCaptureReason;
         features.WindowListMissing = NoWaylandCaptureReason;
+        features.CursorMissing = NoWaylandCaptureReason;
         return features;
     }
+    if (!screen_->DrawsCursor()) features.CursorMissing = NoCursorReason;
     if (!windows_) {
         features.WindowListMissing = NoWindowListReason;
         if (!screen_->HasActiveWindow()) features.ActiveWindowMissing = NoActiveWindowReason;

@@ -58,11 +58,13 @@ struct TWindowSystemFeatures {
     std::string GrabMissing;          // screen pixels
     std::string ActiveWindowMissing;  // the active window and its rectangle
     std::string WindowListMissing;    // the windows' rectangles, for a pick
+    std::string CursorMissing;        // the mouse cursor in a grab
     bool CursorInGrab = false;        // Grab draws the cursor itself; no CursorImage
 
     bool CanGrab() const { return GrabMissing.empty(); }
     bool HasActiveWindow() const { return ActiveWindowMissing.empty(); }
     bool HasWindowList() const { return WindowListMissing.empty(); }
+    bool CanDrawCursor() const { return CursorMissing.empty(); }
 };
 
 // How asking the desktop's clipboard manager to keep a copy ended.

@@ -254,8 +254,11 @@ TEST_F(Frame, CaptureCommandsTheDesktopCannotDoAreGreyedWithTheReason) {
     TFakeScreen fake(64, 48);
     fake->FeatureSet.WindowListMissing = "no window places";
     fake->FeatureSet.ActiveWindowMissing = "no active window";
+    fake->FeatureSet.CursorMissing = "no cursor";
     {
         TfrmMain frame;
+        EXPECT_FALSE(frame.actMouseCapture->isEnabled());
+        EXPECT_EQ(frame.actMouseCapture->Hint(), "no cursor");
         EXPECT_TRUE(frame.actFull->isEnabled());
         EXPECT_TRUE(frame.actBorder->isEnabled());
         EXPECT_TRUE(frame.actAutoSnap->isEnabled());

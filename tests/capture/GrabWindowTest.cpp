@@ -152,6 +152,16 @@ TEST(GrabWindow, DesktopWithoutPixelsOrActiveWindowRaisesItsReason) {
     EXPECT_EQ(fake->GrabCount, grabs);
 }
 
+// The windowed program's cursor option asks for the cursor only where the desktop can
+// draw it; elsewhere it is greyed out and the captures go on without it.
+TEST(GrabWindow, CursorIsWantedOnlyWhereTheDesktopDrawsIt) {
+    TFakeScreen fake(SW, SH);
+    EXPECT_TRUE(CursorWanted(true));
+    EXPECT_FALSE(CursorWanted(false));
+    fake->FeatureSet.CursorMissing = "no cursor";
+    EXPECT_FALSE(CursorWanted(true));
+}
+
 TEST(CaptureCommands, EachCommandNeedsWhatItUses) {
     TWindowSystemFeatures pixelsOnly;
     pixelsOnly.ActiveWindowMissing = "active";
