@@ -54,7 +54,8 @@ void TfrmMain::disableUnavailableCaptures() {
         action->setStatusTip(QString::fromStdString(why));
         action->setToolTip(QString::fromStdString(why));
     };
-    for (const auto& [action, command] : commands) greyOut(action, WhyUnavailable(command, features));
+    for (const auto& [action, command] : commands)
+        greyOut(action, WhyUnavailable(command, features));
     greyOut(actMouseCapture, features.CursorMissing);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,6 +81,11 @@ std::optional<TMouseButton> ButtonOf(const QMouseEvent* event) {
     }
 }
 
+// A Wayland client cannot place its windows: the overlay asks to be full screen instead.
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 TfrmScreen::TfrmScreen(const TOverlayOptions& options, QWidget* owner)
@@ -91,7 +97,10 @@ TfrmScreen::TfrmScreen(const TOverlayOptions& options, QWidget* owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    setGeometry(Units(screen_, devicePixelRatioF()));
+    if (OnWayland())
+        setWindowState(Qt::WindowFullScreen);
+    else
+        setGeometry(Units(screen_, devicePixelRatioF()));
     hintTimer_.setInterval(1000);
     connect(&hintTimer_, &QTimer::timeout, this, &TfrmScreen::OverlayHintHandler);
 }
@@ -194,20 +203,30 @@ void TfrmScreen::OverlayHintHandler() {
                        QRect(mapFromGlobal(pointer), QSize(1, 1)));
 }
 
+// The compositor shows a Wayland window at some size of its own before it makes it full
+// screen: positions on the overlay mean pixels of the frozen screen only once it covers it.
+bool TfrmScreen::TakesInput() const {
+    if (!OnWayland()) return true;
+    return isFullScreen() &&
+           std::abs(qRound(width() * devicePixelRatioF()) - screen_.Width()) <= 1 &&
+           std::abs(qRound(height() * devicePixelRatioF()) - screen_.Height()) <= 1;
+}
+
 void TfrmScreen::mouseMoveEvent(QMouseEvent* event) {
+    if (!TakesInput()) return;
     imgScreenMouseMove(At(event, devicePixelRatioF(), screen_));
 }
 
 void TfrmScreen::mousePressEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
-    if (!button) return;
+    if (!button || !TakesInput()) return;
     leftPressed_ = *button == TMouseButton::Left;
     imgScreenMouseDown(*button, At(event, devicePixelRatioF(), screen_));
 }
 
 void TfrmScreen::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = ButtonOf(event);
-    if (!button) return;
+    if (!button || !TakesInput()) return;
     imgScreenMouseUp(*button, At(event, devicePixelRatioF(), screen_));
     // A click is a press and a release of the left button, both on the overlay.
     if (*button == TMouseButton::Left && std::exchange(leftPressed_, false) && isVisible())

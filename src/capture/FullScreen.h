@@ -59,6 +59,7 @@ class TfrmScreen : public QDialog {
     void Apply(TOverlayVerdict verdict);
     void Repaint();
     bool RegionMode() const { return options_.Mode == TOverlayMode::Region; }
+    bool TakesInput() const;
 
     TOverlayOptions options_;
     TRect screen_;  // the primary screen, asked once: the picture and the overlay cover it
