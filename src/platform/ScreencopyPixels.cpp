@@ -27,6 +27,17 @@ std::vector<int> SourceColumns(int fromDesktopX, int count, const TRect& outputR
     return columns;
 }
 
+void CopyPixel(const uint8_t* pixel, TFrameLayout layout, uint8_t* target) {
+    if (layout == TFrameLayout::Bgrx) {
+        std::memcpy(target, pixel, 4);
+        return;
+    }
+    target[0] = pixel[2];
+    target[1] = pixel[1];
+    target[2] = pixel[0];
+    target[3] = pixel[3];
+}
+
 void CopyRow(const uint8_t* source, const std::vector<int>& columns, bool contiguous,
              TFrameLayout layout, uint8_t* target) {
     if (contiguous && layout == TFrameLayout::Bgrx) {
@@ -34,20 +45,54 @@ void CopyRow(const uint8_t* source, const std::vector<int>& columns, bool contig
         return;
     }
     for (int column : columns) {
-        const uint8_t* pixel = source + size_t(column) * 4;
-        if (layout == TFrameLayout::Bgrx) {
-            std::memcpy(target, pixel, 4);
-        } else {
-            target[0] = pixel[2];
-            target[1] = pixel[1];
-            target[2] = pixel[0];
-            target[3] = pixel[3];
-        }
+        CopyPixel(source + size_t(column) * 4, layout, target);
         target += 4;
     }
 }
 
+// A turned or mirrored output: every pixel looked up on its own.
+void ComposeTransformed(const TFrame& frame, const TRect& outputRect, const TRect& part,
+                        const TRect& area, TBitmap& target) {
+    const bool sideways = frame.Transform % 2 == 1;
+    const int shownWidth = sideways ? frame.Height : frame.Width;
+    const int shownHeight = sideways ? frame.Width : frame.Height;
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        const int v =
+            static_cast<int>(int64_t{y - outputRect.Top} * shownHeight / outputRect.Height());
+        uint8_t* row = target.ScanLine(y - area.Top);
+        for (int x = part.Left; x < part.Right; ++x) {
+            const int u =
+                static_cast<int>(int64_t{x - outputRect.Left} * shownWidth / outputRect.Width());
+            TPoint source = FramePixelShownAt(frame.Transform, u, v, shownWidth, shownHeight);
+            if (frame.YInvert) source.Y = frame.Height - 1 - source.Y;
+            CopyPixel(frame.Data + size_t(source.Y) * size_t(frame.Stride) + size_t(source.X) * 4,
+                      frame.Layout, row + size_t(x - area.Left) * 4);
+        }
+    }
+}
+
 }  // namespace
+
+TPoint FramePixelShownAt(int transform, int u, int v, int width, int height) {
+    switch (transform) {
+        case 1:  // 90
+            return {v, width - 1 - u};
+        case 2:  // 180
+            return {width - 1 - u, height - 1 - v};
+        case 3:  // 270
+            return {height - 1 - v, u};
+        case 4:  // mirrored
+            return {width - 1 - u, v};
+        case 5:  // mirrored, 90
+            return {v, u};
+        case 6:  // mirrored, 180
+            return {u, height - 1 - v};
+        case 7:  // mirrored, 270
+            return {height - 1 - v, width - 1 - u};
+        default:
+            return {u, v};
+    }
+}
 
 TFrameLayout FrameLayoutOf(uint32_t shmFormat) {
     switch (shmFormat) {
@@ -72,6 +117,8 @@ void ComposeFrame(const TFrame& frame, const TRect& outputRect, const TRect& are
     const int top = std::max(outputRect.Top, area.Top);
     const int bottom = std::min(outputRect.Bottom, area.Bottom);
     if (left >= right || top >= bottom) return;
+    if (frame.Transform != 0)
+        return ComposeTransformed(frame, outputRect, {left, top, right, bottom}, area, target);
     const std::vector<int> columns = SourceColumns(left, right - left, outputRect, frame.Width);
     const bool contiguous = columns.back() - columns.front() == right - left - 1;
     for (int y = top; y < bottom; ++y) {

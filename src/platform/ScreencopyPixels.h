@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/WindowSystem.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Graphic.h"
 
@@ -23,7 +24,13 @@ struct TFrame {
     int Width = 0, Height = 0, Stride = 0;
     TFrameLayout Layout = TFrameLayout::Bgrx;
     bool YInvert = false;  // the first row in memory is the bottom one
+    // How the output shows its frame (wl_output's transform, 0 to 7): turned by a multiple
+    // of 90 degrees, and mirrored from 4 on.
+    int Transform = 0;
 };
+
+// The frame pixel shown at (U, V) of an output that shows Width x Height pixels.
+TPoint FramePixelShownAt(int transform, int u, int v, int width, int height);
 
 // Draws Frame, stretched nearest-neighbour over OutputRect (desktop pixels), into Target,
 // whose top-left pixel is Area's. Only the part in both rectangles is written.

@@ -29,8 +29,6 @@ const char* const NoAnswerReason =
     "コンポジター (wlroots の画面コピー) が時間内に画面を渡しませんでした。";
 const char* const RefusedReason =
     "コンポジター (wlroots の画面コピー) が画面のコピーを断りました。";
-const char* const RotatedReason =
-    "回転または反転した出力の取り込みにはまだ対応していません。出力の向きを標準に戻してください。";
 
 using TRegistry = TWaylandProxy<wl_registry, wl_registry_destroy>;
 using TShm = TWaylandProxy<wl_shm, wl_shm_destroy>;
@@ -115,9 +113,11 @@ const zxdg_output_v1_listener XdgOutputListener{
 };
 
 // One output's frame on its way: what the compositor offers, then whether it arrived.
+// Output is not used once events are dispatched: the output may go away meanwhile.
 struct TFrameRequest {
     TWlrOutput* Output = nullptr;
     TRect Place;
+    int Transform = WL_OUTPUT_TRANSFORM_NORMAL;
     TScreencopyFrame Frame;
     uint32_t Format = 0;
     int Width = 0, Height = 0, Stride = 0;
@@ -280,11 +280,10 @@ std::unique_ptr<TBitmap> TWlrScreencopy::Grab(const TRect& area, bool withCursor
         if (placed.Place.Right <= area.Left || area.Right <= placed.Place.Left ||
             placed.Place.Bottom <= area.Top || area.Bottom <= placed.Place.Top)
             continue;
-        if (placed.Output->Transform != WL_OUTPUT_TRANSFORM_NORMAL)
-            throw ECaptureUnavailable(RotatedReason);
         TFrameRequest& request = requests.emplace_back();
         request.Output = placed.Output;
         request.Place = placed.Place;
+        request.Transform = placed.Output->Transform;
     }
     // All outputs are asked at once: the frames arrive in the time of the slowest.
     for (TFrameRequest& request : requests) {
@@ -309,7 +308,8 @@ std::unique_ptr<TBitmap> TWlrScreencopy::Grab(const TRect& area, bool withCursor
                            request.Height,
                            request.Stride,
                            FrameLayoutOf(request.Format),
-                           (request.Flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0};
+                           (request.Flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0,
+                           request.Transform};
         ComposeFrame(frame, request.Place, area, *bitmap);
     }
     return bitmap;

@@ -84,6 +84,33 @@ TEST(ScreencopyPixels, FrameIntoTheCapture) {
     }
 }
 
+// A turned or mirrored output shows its frame's pixels elsewhere: the 3x2 frame, shown as
+// the compositor would show it, read back pixel by pixel.
+TEST(ScreencopyPixels, TurnedAndMirroredOutputs) {
+    struct TCase {
+        int transform;
+        std::vector<std::vector<TColor>> shown;  // rows as the output shows them
+    };
+    const TColor a = Colours[0][0], b = Colours[0][1], c = Colours[0][2], d = Colours[1][0],
+                 e = Colours[1][1], f = Colours[1][2];
+    const TCase cases[] = {
+        {0, {{a, b, c}, {d, e, f}}},   {1, {{d, a}, {e, b}, {f, c}}}, {2, {{f, e, d}, {c, b, a}}},
+        {3, {{c, f}, {b, e}, {a, d}}}, {4, {{c, b, a}, {f, e, d}}},   {5, {{a, d}, {b, e}, {c, f}}},
+        {6, {{d, e, f}, {a, b, c}}},   {7, {{f, c}, {e, b}, {d, a}}},
+    };
+    const auto bytes = FrameBytes(TFrameLayout::Bgrx, false);
+    for (const TCase& c : cases) {
+        const int width = int(c.shown.front().size()), height = int(c.shown.size());
+        TBitmap capture(width, height, pf32bit);
+        TFrame frame{bytes.data(), 3, 2, 16, TFrameLayout::Bgrx, false, c.transform};
+        ComposeFrame(frame, {0, 0, width, height}, {0, 0, width, height}, capture);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(capture.Pixel(x, y), c.shown[size_t(y)][size_t(x)])
+                    << "transform " << c.transform << " at " << x << "," << y;
+    }
+}
+
 TEST(ScreencopyPixels, UnsupportedFormatWritesNothing) {
     const auto bytes = FrameBytes(TFrameLayout::Bgrx, false);
     TBitmap capture(3, 2, pf32bit);

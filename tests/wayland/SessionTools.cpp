@@ -87,13 +87,15 @@ int CountColour(const QImage& picture, QRgb colour) {
     return count;
 }
 
-QImage GrimUntil(const std::string& arguments, bool (*ready)(const QImage&)) {
+QImage GrimUntil(const std::string& arguments, const std::function<bool(const QImage&)>& ready) {
     const std::string file = OutputFile("grim-wait.png");
-    QImage picture;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    QImage picture, last;
+    for (int attempt = 0; attempt < 50; ++attempt) {
         if (RunCommand("grim " + arguments + " " + file).Status == 0) {
+            last = std::move(picture);
             picture = LoadPicture(file);
-            if (ready(picture)) break;
+            // sway redraws an output in parts after a change: the same picture twice is done.
+            if (ready(picture) && picture == last) break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 
 namespace glimmo {
@@ -44,7 +45,8 @@ std::string Difference(const QImage& actual, const QImage& expected);
 int CountColour(const QImage& picture, QRgb colour);
 
 // Takes grim's picture of the screen (grim's own arguments in Arguments) until Ready holds
-// for it, at most 10 seconds; the last picture either way.
-QImage GrimUntil(const std::string& arguments, bool (*ready)(const QImage&));
+// for it and it stays the same in the next picture, at most 50 tries; the last picture
+// either way.
+QImage GrimUntil(const std::string& arguments, const std::function<bool(const QImage&)>& ready);
 
 }  // namespace glimmo

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -97,6 +98,29 @@ TEST_F(SwaySession, ActiveWindowIsSwaysFocusedWindow) {
               "");
     // Title bar and borders included: more than the window's own pixels.
     EXPECT_GT(active.width() * active.height(), CountColour(active, WindowColour));
+}
+
+// A turned or mirrored output: the picture shows the screen the way the user sees it.
+TEST_F(SwaySession, TurnedAndMirroredOutput) {
+    const auto turn = [](const std::string& transform) {
+        RunCommand("swaymsg output HEADLESS-1 transform " + transform);
+        const bool sideways = transform.ends_with("90") || transform.ends_with("270");
+        const QSize size = sideways ? QSize(720, 1280) : QSize(1280, 720);
+        // The window lies partly off a screen turned on its side.
+        return GrimUntil("", [&](const QImage& p) {
+            return p.size() == size && CountColour(p, WindowColour) > 10000;
+        });
+    };
+    struct TRestore {
+        std::function<QImage(const std::string&)> Turn;
+        ~TRestore() { Turn("normal"); }
+    } restore{turn};
+    for (const char* transform : {"90", "180", "270", "flipped", "flipped-90", "flipped-270"}) {
+        const QImage screen = turn(transform);
+        const TRunResult run = RunCommand(Glimmo("--full -o " + OutputFile("turned.png")));
+        ASSERT_EQ(run.Status, 0) << run.Errors;
+        EXPECT_EQ(Difference(LoadPicture(OutputFile("turned.png")), screen), "") << transform;
+    }
 }
 
 // weston offers no capture protocol to other programs, and no portal answers on the
