@@ -19,4 +19,19 @@ double DesktopScale(const std::vector<double>& scales) {
     return largest;
 }
 
+double OutputScale(int deviceWidth, int layoutWidth) {
+    if (deviceWidth <= 0 || layoutWidth <= 0) return 1;
+    return std::round(double(deviceWidth) / layoutWidth * 120) / 120;
+}
+
+TRect OutputDesktopRect(const TLogicalRect& layout, int deviceWidth, int deviceHeight,
+                        double desktopScale) {
+    TRect rect = DesktopRect(layout, desktopScale);
+    if (OutputScale(deviceWidth, layout.Width) == desktopScale && deviceHeight > 0) {
+        rect.Right = rect.Left + deviceWidth;
+        rect.Bottom = rect.Top + deviceHeight;
+    }
+    return rect;
+}
+
 }  // namespace glimmo

@@ -58,11 +58,7 @@ struct TWlrOutput {
         const int scale = std::max(Scale, 1);
         return {GeometryX, GeometryY, ShownWidth() / scale, ShownHeight() / scale};
     }
-    // Device pixels per layout unit: fractional where the compositor scales so.
-    double PixelScale() const {
-        const TLogicalRect layout = Layout();
-        return layout.Width > 0 ? double(ShownWidth()) / layout.Width : double(Scale);
-    }
+    double PixelScale() const { return OutputScale(ShownWidth(), Layout().Width); }
 };
 
 const wl_output_listener OutputListener{
@@ -243,7 +239,8 @@ std::vector<TWlrScreencopy::TPlaced> TWlrScreencopy::Placed() {
     const double desktopScale = DesktopScale(scales);
     std::vector<TPlaced> placed;
     for (const auto& output : outputs_)
-        placed.push_back({output.get(), DesktopRect(output->Layout(), desktopScale)});
+        placed.push_back({output.get(), OutputDesktopRect(output->Layout(), output->ShownWidth(),
+                                                          output->ShownHeight(), desktopScale)});
     return placed;
 }
 

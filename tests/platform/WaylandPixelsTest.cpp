@@ -24,6 +24,16 @@ TEST(DesktopLayout, DesktopScaleIsTheLargest) {
     EXPECT_EQ(DesktopScale({0.5, std::numeric_limits<double>::quiet_NaN()}), 1);
 }
 
+TEST(DesktopLayout, FractionalOutputHeldOneToOne) {
+    // 640x480 device pixels at 1.5, which sway lays out as 427x320 units.
+    EXPECT_EQ(OutputScale(640, 427), 1.5);
+    EXPECT_EQ(OutputScale(2560, 1280), 2);
+    EXPECT_EQ(OutputScale(0, 0), 1);
+    EXPECT_EQ(OutputDesktopRect({1280, 0, 427, 320}, 640, 480, 1.5), (TRect{1920, 0, 2560, 480}));
+    // Below the desktop's scale: enlarged to the layout size at that scale.
+    EXPECT_EQ(OutputDesktopRect({0, 0, 1280, 720}, 1280, 720, 1.5), (TRect{0, 0, 1920, 1080}));
+}
+
 TEST(ScreencopyPixels, FormatsOfTheCompositor) {
     EXPECT_EQ(FrameLayoutOf(0), TFrameLayout::Bgrx);                  // ARGB8888
     EXPECT_EQ(FrameLayoutOf(1), TFrameLayout::Bgrx);                  // XRGB8888

@@ -38,21 +38,29 @@ bool WindowShown(const QImage& screen) {
     return CountColour(screen, WindowColour) > 100000;
 }
 
-class SwaySession : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
+// The window stays for every test of the program.
+class TSolidWindowShown : public testing::Environment {
+  public:
+    void SetUp() override {
         window_ = std::make_unique<TBackground>("env QT_QPA_PLATFORM=wayland " +
                                                 TestProgram("wayland_solid_window") + " '#cc3311'");
-        screen_ = GrimUntil("", WindowShown);
     }
-    static void TearDownTestSuite() { window_.reset(); }
+    void TearDown() override { window_.reset(); }
+
+  private:
+    std::unique_ptr<TBackground> window_;
+};
+testing::Environment* const SolidWindow = testing::AddGlobalTestEnvironment(new TSolidWindowShown);
+
+class SwaySession : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { screen_ = GrimUntil("", WindowShown); }
 
     void SetUp() override {
         ASSERT_TRUE(WindowShown(screen_)) << "the test window did not appear";
         ASSERT_GT(CountColour(screen_, Background), 100000);
     }
 
-    static inline std::unique_ptr<TBackground> window_;
     static inline QImage screen_;  // grim's picture with the window shown
 };
 
@@ -150,10 +158,7 @@ class SwayTwoOutputs : public testing::Test {
         RunCommand("swaymsg create_output");
         RunCommand(
             "swaymsg output HEADLESS-2 mode 640x480 position 1280 0 bg '#aa0000' solid_color");
-        // sway redraws every output after the change: wait for the first to show its desktop.
-        first_ = GrimUntil("-o HEADLESS-1", [](const QImage& p) {
-            return CountColour(p, Background) > 100000 && WindowShown(p);
-        });
+        first_ = GrimUntil("-o HEADLESS-1", WindowShown);
         second_ = GrimUntil("-o HEADLESS-2", [](const QImage& p) {
             return CountColour(p, SecondBackground) == 640 * 480;
         });
@@ -161,15 +166,22 @@ class SwayTwoOutputs : public testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(first_.size(), QSize(1280, 720));
+        ASSERT_TRUE(WindowShown(first_));
         ASSERT_EQ(CountColour(second_, SecondBackground), 640 * 480);
     }
 
-    // Desktop pixel (x, y) of the layout where HEADLESS-2 lies right of HEADLESS-1 and the
-    // desktop counts Scale device pixels per layout unit of HEADLESS-1.
-    static QRgb Expected(int x, int y, int scale) {
-        const int firstWidth = 1280 * scale;
-        return x < firstWidth ? first_.pixel(x / scale, y / scale)
-                              : second_.pixel(x - firstWidth, y);
+    // The area's pixels where HEADLESS-1 takes FirstWidth x FirstHeight desktop pixels (its
+    // 1280x720 enlarged nearest-neighbour) and HEADLESS-2, showing Second, lies right of it 1:1.
+    static QImage ExpectedArea(const TRect& area, int firstWidth, int firstHeight,
+                               const QImage& second) {
+        QImage expected(area.Width(), area.Height(), QImage::Format_RGB32);
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                expected.setPixel(x - area.Left, y - area.Top,
+                                  x < firstWidth
+                                      ? first_.pixel(x * 1280 / firstWidth, y * 720 / firstHeight)
+                                      : second.pixel(x - firstWidth, y));
+        return expected;
     }
 
     static inline QImage first_, second_;
@@ -182,29 +194,39 @@ TEST_F(SwayTwoOutputs, FullScreenIsTheFocusedOutput) {
 }
 
 TEST_F(SwayTwoOutputs, AreaAcrossBothOutputs) {
-    const TRect area{1000, 100, 1600, 480};
+    const TRect area{600, 100, 1600, 480};  // the window's right part and all of HEADLESS-2
     const auto system = CreateWaylandWindowSystem();
-    const QImage picture = ToImage(*system->Grab(area, false));
-    QImage expected(area.Width(), area.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < area.Height(); ++y)
-        for (int x = 0; x < area.Width(); ++x)
-            expected.setPixel(x, y, Expected(area.Left + x, area.Top + y, 1));
-    EXPECT_EQ(Difference(picture, expected), "");
+    EXPECT_EQ(
+        Difference(ToImage(*system->Grab(area, false)), ExpectedArea(area, 1280, 720, second_)),
+        "");
 }
 
-// At scale 2 the second output holds 2 device pixels per layout unit: the desktop counts
-// at that scale, and the first output's pixels are doubled.
-TEST_F(SwayTwoOutputs, OutputOfTwiceTheScale) {
-    RunCommand("swaymsg output HEADLESS-2 scale 2");
-    const auto system = CreateWaylandWindowSystem();
-    EXPECT_EQ(system->ScreenRect(), (TRect{0, 0, 2560, 1440}));
-    const TRect area{2400, 0, 3200, 480};
-    const QImage picture = ToImage(*system->Grab(area, false));
-    QImage expected(area.Width(), area.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < area.Height(); ++y)
-        for (int x = 0; x < area.Width(); ++x)
-            expected.setPixel(x, y, Expected(area.Left + x, area.Top + y, 2));
-    EXPECT_EQ(Difference(picture, expected), "");
+// At a higher scale the second output holds more device pixels per layout unit: the
+// desktop counts at that scale, the second output 1:1, the first enlarged. grim filters a
+// fractionally scaled output, so the second output's pixels are checked against its
+// background, which sway paints over its layout width (426 units at 1.5: 639 of 640 pixels).
+TEST_F(SwayTwoOutputs, OutputOfAHigherScale) {
+    struct TCase {
+        const char* scale;
+        TRect first;  // HEADLESS-1 on the desktop
+        int painted;  // columns of HEADLESS-2 that sway paints
+    };
+    const TCase cases[] = {{"2", {0, 0, 2560, 1440}, 640}, {"1.5", {0, 0, 1920, 1080}, 639}};
+    for (const TCase& c : cases) {
+        RunCommand(std::string("swaymsg output HEADLESS-2 scale ") + c.scale);
+        GrimUntil("-s 1 -o HEADLESS-1", [](const QImage& p) { return WindowShown(p); });
+        const auto system = CreateWaylandWindowSystem();
+        EXPECT_EQ(system->ScreenRect(), c.first) << c.scale;
+        const TRect area{c.first.Right - 160, 0, c.first.Right + 640, 480};
+        QImage second(640, 480, QImage::Format_RGB32);
+        second.fill(SecondBackground);
+        const int compared = area.Width() - (640 - c.painted);
+        EXPECT_EQ(Difference(ToImage(*system->Grab(area, false)).copy(0, 0, compared, 480),
+                             ExpectedArea(area, c.first.Width(), c.first.Height(), second)
+                                 .copy(0, 0, compared, 480)),
+                  "")
+            << c.scale;
+    }
     RunCommand("swaymsg output HEADLESS-2 scale 1");
 }
 
