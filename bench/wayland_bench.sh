@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process time of a full-screen capture to a PNG file in a headless sway session
-# (1280x720 and 1920x1080, a floating window on a solid background): `glimmo --full -o`
-# and `grim` interleaved RUNS times (default 21), median of each and their ratio. Run by
+# (1280x720 and 1920x1080, a solid background): `glimmo --full -o` and `grim` interleaved
+# RUNS times (default 21), median of each and their ratio, with glimmo's start-up alone and
+# a capture to a bitmap file (no PNG encoding) for where the time goes. Run by
 # hand after a Release build:
 #   bench/wayland_bench.sh [path/to/glimmo]      (default build-bench/src/app/glimmo)
 # Needs sway and grim (scripts/install-deps.sh --test).
@@ -34,8 +35,10 @@ printf '[Glimmo]\nInterlace=0\n' >"$HOME/plain/Tavari/Glimmo.conf"
 for mode in 1280x720 1920x1080; do
   swaymsg "output HEADLESS-1 mode $mode" >/dev/null
   sleep 0.5
-  : >"$out/glimmo" && : >"$out/plain" && : >"$out/grim"
+  : >"$out/glimmo" && : >"$out/plain" && : >"$out/grim" && : >"$out/bmp" && : >"$out/start"
   for _ in $(seq "$runs"); do
+    elapsed "$GLIMMO_TEST_BIN/glimmo" --version >>"$out/start"
+    elapsed "$GLIMMO_TEST_BIN/glimmo" --full -o "$out/g.bmp" >>"$out/bmp"
     elapsed "$GLIMMO_TEST_BIN/glimmo" --full -o "$out/g.png" >>"$out/glimmo"
     elapsed env XDG_CONFIG_HOME="$HOME/plain" "$GLIMMO_TEST_BIN/glimmo" --full -o "$out/p.png" \
       >>"$out/plain"
@@ -43,6 +46,9 @@ for mode in 1280x720 1920x1080; do
   done
   g=$(median <"$out/glimmo") p=$(median <"$out/plain") r=$(median <"$out/grim")
   echo "== $mode, median of $runs runs"
+  printf '%-44s %7s ms\n' "glimmo --version (start-up alone)" "$(tenths "$(median <"$out/start")")"
+  printf '%-44s %7s ms %9d bytes\n' "glimmo --full -o x.bmp (no PNG encoding)" \
+    "$(tenths "$(median <"$out/bmp")")" "$(stat -c %s "$out/g.bmp")"
   printf '%-44s %7s ms %9d bytes\n' "glimmo --full -o x.png (defaults: interlaced)" \
     "$(tenths "$g")" "$(stat -c %s "$out/g.png")"
   printf '%-44s %7s ms %9d bytes\n' "glimmo --full -o x.png (not interlaced)" \

@@ -27,6 +27,8 @@ constexpr auto FrameLimit = 5000ms;
 
 const char* const NoAnswerReason =
     "コンポジター (wlroots の画面コピー) が時間内に画面を渡しませんでした。";
+const char* const BrokenReason =
+    "コンポジター (wlroots の画面コピー) との接続が切れました。Glimmo を起動し直してください。";
 const char* const RefusedReason =
     "コンポジター (wlroots の画面コピー) が画面のコピーを断りました。";
 
@@ -266,7 +268,9 @@ void TWlrScreencopy::WaitFor(std::vector<TFrameRequest>& requests, bool TFrameRe
             });
         },
         DeadlineIn(FrameLimit));
-    if (!answered) throw ECaptureUnavailable(NoAnswerReason);
+    if (!answered)
+        throw ECaptureUnavailable(wl_display_get_error(display_.get()) != 0 ? BrokenReason
+                                                                            : NoAnswerReason);
     for (const TFrameRequest& request : requests)
         if (request.Failed) throw ECaptureUnavailable(RefusedReason);
 }
