@@ -108,6 +108,24 @@ TEST_F(SwaySession, ActiveWindowIsSwaysFocusedWindow) {
     EXPECT_GT(active.width() * active.height(), CountColour(active, WindowColour));
 }
 
+// A virtual pointer puts sway's cursor on the screen: the cursor option draws it as grim's
+// does. Without the option the picture is grim's without its option too; headless sway
+// draws its software cursor into every frame, so both still show it there.
+TEST_F(SwaySession, CursorWhereThePointerIs) {
+    TBackground pointer(TestProgram("wayland_virtual_pointer") + " 200 600 1280 720");
+    const QImage withCursor =
+        GrimUntil("-c", [](const QImage& p) { return Difference(p, screen_) != ""; });
+    ASSERT_NE(Difference(withCursor, screen_), "") << "no cursor appeared";
+    const TRunResult run = RunCommand(Glimmo("--full --cursor -o " + OutputFile("pointer.png")));
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(Difference(LoadPicture(OutputFile("pointer.png")), withCursor), "");
+    ASSERT_EQ(RunCommand(Glimmo("--full -o " + OutputFile("plain.png"))).Status, 0);
+    ASSERT_EQ(RunCommand("grim " + OutputFile("grim-plain.png")).Status, 0);
+    EXPECT_EQ(
+        Difference(LoadPicture(OutputFile("plain.png")), LoadPicture(OutputFile("grim-plain.png"))),
+        "");
+}
+
 // A turned or mirrored output: the picture shows the screen the way the user sees it.
 TEST_F(SwaySession, TurnedAndMirroredOutput) {
     const auto turn = [](const std::string& transform) {
