@@ -33,8 +33,8 @@ build: deps configure
 
 run: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target glimmo
-	@if [ -z "$$DISPLAY" ]; then \
-	  echo "There is no X display (DISPLAY is empty). Start Glimmo from an X session,"; \
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "There is no display (DISPLAY and WAYLAND_DISPLAY are empty). Start Glimmo from a desktop session,"; \
 	  echo "or start a virtual one first:  Xvfb :1 & DISPLAY=:1 openbox & DISPLAY=:1 make run"; \
 	  exit 1; fi
 	$(BUILD)/src/app/glimmo

@@ -74,3 +74,25 @@ function(glimmo_scaled_tests program filter)
       --gtest_filter=${filter})
   set_tests_properties(${program}_xft_dpi PROPERTIES LABELS gui RUN_SERIAL TRUE)
 endfunction()
+
+# glimmo_wayland_protocols(<name> <xml>...): a static library of the client code that
+# wayland-scanner generates from the protocol descriptions, at build time.
+function(glimmo_wayland_protocols name)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+  find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
+  set(sources)
+  foreach(xml ${ARGN})
+    get_filename_component(base ${xml} NAME_WE)
+    set(header ${CMAKE_CURRENT_BINARY_DIR}/${base}-client-protocol.h)
+    set(code ${CMAKE_CURRENT_BINARY_DIR}/${base}-protocol.c)
+    add_custom_command(OUTPUT ${header} ${code}
+      COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${header}
+      COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code}
+      DEPENDS ${xml} VERBATIM)
+    list(APPEND sources ${header} ${code})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC PkgConfig::WAYLAND)
+endfunction()

@@ -8,13 +8,16 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
+  libwayland-dev libwayland-bin wayland-protocols qt6-wayland
   libjpeg62-turbo-dev zlib1g-dev
   fonts-ipafont-gothic
 )
 # xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives
 # the program: it answers SAVE_TARGETS, on a session bus of its own (dbus-run-session).
+# Headless sway (with grim to compare against, weston as a compositor without a capture
+# path) runs the Wayland session tests.
 test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils x11-xserver-utils xclip pngcheck
-               xauth xfce4-settings dbus-daemon)
+               xauth xfce4-settings dbus-daemon sway grim weston)
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;

@@ -129,12 +129,12 @@ TEST_F(CommandLineX, FullScreenFileHoldsTheScreensPixels) {
 // coordinates xrandr and xdotool print and reaches the left monitor; --full is the primary
 // monitor and --screen the whole desktop.
 TEST_F(CommandLineX, RegionTakesDesktopCoordinatesOnAnyMonitor) {
-    Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
-    Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
+    glimmo::Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
+    glimmo::Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
     struct TMonitorsBack {
         ~TMonitorsBack() {
-            Run("xrandr", {"--delmonitor", "right"});
-            Run("xrandr", {"--delmonitor", "left"});
+            glimmo::Run("xrandr", {"--delmonitor", "right"});
+            glimmo::Run("xrandr", {"--delmonitor", "left"});
         }
     } monitorsBack;
     const QImage desktop = screen();
