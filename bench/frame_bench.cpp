@@ -31,6 +31,7 @@ class TTimedScreen : public TWindowSystem {
     explicit TTimedScreen(std::unique_ptr<TWindowSystem> real) : real_(std::move(real)) {}
     Clock::time_point GrabbedAt;
     TRect ScreenRect() override { return real_->ScreenRect(); }
+    TRect DesktopRect() override { return real_->DesktopRect(); }
     TWindowSystemFeatures Features() override { return real_->Features(); }
     std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override {
         GrabbedAt = Clock::now();

@@ -77,7 +77,7 @@ std::unique_ptr<QCoreApplication> makeApplication(const TCommandLine& line, int&
 // root window's; on Wayland the desktop's pixels).
 TRect desktopRect(TWindowSystem& system) {
     EnsureCanGrab(system);  // a desktop without pixels has no size to check against
-    return system.WindowInfo(system.DesktopWindow()).Rect;
+    return system.DesktopRect();
 }
 
 std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
@@ -87,17 +87,14 @@ std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
     const int64_t bottom = int64_t{line.RegionY} + line.RegionHeight;
     if (line.RegionX < desktop.Left || line.RegionY < desktop.Top || right > desktop.Right ||
         bottom > desktop.Bottom)
-        throw ERunFailure(ExitUsage, "the region " + std::to_string(line.RegionX) + "," +
-                                         std::to_string(line.RegionY) + "," +
-                                         std::to_string(line.RegionWidth) + "," +
-                                         std::to_string(line.RegionHeight) +
-                                         " does not lie within the desktop " +
-                                         std::to_string(desktop.Left) + "," +
-                                         std::to_string(desktop.Top) + "," +
-                                         std::to_string(desktop.Width()) + "," +
-                                         std::to_string(desktop.Height()));
-    const TRect area{line.RegionX, line.RegionY, static_cast<int>(right),
-                     static_cast<int>(bottom)};
+        throw ERunFailure(
+            ExitUsage,
+            "the region " + std::to_string(line.RegionX) + "," + std::to_string(line.RegionY) +
+                "," + std::to_string(line.RegionWidth) + "," + std::to_string(line.RegionHeight) +
+                " does not lie within the desktop " + std::to_string(desktop.Left) + "," +
+                std::to_string(desktop.Top) + "," + std::to_string(desktop.Width()) + "," +
+                std::to_string(desktop.Height()));
+    const TRect area{line.RegionX, line.RegionY, static_cast<int>(right), static_cast<int>(bottom)};
     return GrabArea(area, line.Cursor);
 }
 

@@ -51,6 +51,10 @@ TRect TWaylandWindowSystem::ScreenRect() {
     return primary != outputs.end() ? primary->Rect : outputs.front().Rect;
 }
 
+TRect TWaylandWindowSystem::DesktopRect() {
+    return UnionOf(Outputs());
+}
+
 TWindowSystemFeatures TWaylandWindowSystem::Features() {
     TWindowSystemFeatures features;
     features.CursorInGrab = true;
@@ -71,7 +75,7 @@ TWindowSystemFeatures TWaylandWindowSystem::Features() {
 
 std::unique_ptr<TBitmap> TWaylandWindowSystem::Grab(const TRect& area, bool withCursor) {
     if (!screen_) throw ECaptureUnavailable(NoWaylandCaptureReason);
-    const TRect desktop = UnionOf(screen_->Outputs());
+    const TRect desktop = DesktopRect();
     if (area.Left < desktop.Left || area.Top < desktop.Top || area.Right > desktop.Right ||
         area.Bottom > desktop.Bottom || area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");
@@ -101,7 +105,7 @@ TWindowInfo TWaylandWindowSystem::WindowInfo(TWindowHandle window) {
     if (window == DesktopHandle) {
         TWindowInfo desktop;
         desktop.Handle = DesktopHandle;
-        desktop.Rect = UnionOf(Outputs());
+        desktop.Rect = DesktopRect();
         desktop.Visible = screen_ != nullptr;
         return desktop;
     }

@@ -25,6 +25,7 @@ class TWaylandWindowSystem : public TWindowSystem {
 
     // The primary output (or the first); empty without a screen source.
     TRect ScreenRect() override;
+    TRect DesktopRect() override;
     TWindowSystemFeatures Features() override;
     std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override;
     std::unique_ptr<TBitmap> GrabActiveWindow(bool withCursor) override;

@@ -77,13 +77,15 @@ class TWindowSystem {
     // The primary screen in root coordinates: the whole root window, or the primary monitor
     // where the display is split into monitors (then it need not start at (0, 0)).
     virtual TRect ScreenRect() = 0;
+    // The whole desktop, every monitor: the X root window, the union of a Wayland desktop's
+    // outputs. Where there is one screen, ScreenRect.
+    virtual TRect DesktopRect() { return ScreenRect(); }
     virtual TWindowSystemFeatures Features() { return {}; }
 
     // Pixels of Area in the screen's own depth: pf32bit for 24- and 32-bit screens, pf16bit
     // for 16-bit ones. WithCursor matters only where Features().CursorInGrab: elsewhere the
-    // caller paints CursorImage. Area must be non-empty and lie on the desktop (the
-    // DesktopWindow's rectangle: the X root window, the union of a Wayland desktop's
-    // outputs), on any monitor. Any other area raises EInvalidGraphicOperation; a desktop
+    // caller paints CursorImage. Area must be non-empty and lie within DesktopRect, on any
+    // monitor. Any other area raises EInvalidGraphicOperation; a desktop
     // that offers no pixels raises ECaptureUnavailable.
     virtual std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) = 0;
     // The active window's picture, where the system gives it without telling its place

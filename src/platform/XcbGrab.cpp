@@ -92,7 +92,7 @@ bool TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes, uint64_t strid
 
 std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area, bool) {
     // Any part of the root window, whichever monitor it shows on.
-    const TRect desktop = GeometryOnScreen(root_);
+    const TRect desktop = DesktopRect();
     if (area.Left < desktop.Left || area.Top < desktop.Top || area.Right > desktop.Right ||
         area.Bottom > desktop.Bottom || area.Width() <= 0 || area.Height() <= 0)
         throw EInvalidGraphicOperation("Grab: area outside the screen");

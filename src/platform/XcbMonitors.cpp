@@ -35,6 +35,10 @@ bool TXcbWindowSystem::HasMonitors() {
                        (version->major_version == 1 && version->minor_version >= 5));
 }
 
+TRect TXcbWindowSystem::DesktopRect() {
+    return GeometryOnScreen(root_);
+}
+
 TRect TXcbWindowSystem::ScreenRect() {
     const TRect whole{0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
     if (!monitors_) return whole;

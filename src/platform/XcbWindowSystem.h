@@ -27,6 +27,7 @@ class TXcbWindowSystem : public TWindowSystem {
     ~TXcbWindowSystem() override;
 
     TRect ScreenRect() override;
+    TRect DesktopRect() override;
     std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override;
     TWindowHandle DesktopWindow() override { return root_; }
     TWindowHandle ForegroundWindow() override;

@@ -86,6 +86,7 @@ TEST(WaylandWindowSystem, ScreenIsThePrimaryOutputAndGrabsStayOnTheDesktop) {
     source->Listed = {{"LEFT", {0, 0, 1280, 720}, false}, {"RIGHT", {1280, 0, 3200, 1080}, true}};
     TWaylandWindowSystem system(std::move(screen), nullptr);
     EXPECT_EQ(system.ScreenRect(), (TRect{1280, 0, 3200, 1080}));
+    EXPECT_EQ(system.DesktopRect(), (TRect{0, 0, 3200, 1080}));
     EXPECT_EQ(system.WindowInfo(TWaylandWindowSystem::DesktopHandle).Rect,
               (TRect{0, 0, 3200, 1080}));
 
