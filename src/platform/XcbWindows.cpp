@@ -1,8 +1,8 @@
 // The window tree of the X server as a stacking list of client windows. A reparenting
 // window manager puts each client inside a frame that is a child of the root; the frame
 // gives the stacking position and the rectangle, the client gives names and state.
-#include <unistd.h>
-
+#include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
@@ -125,9 +125,14 @@ bool TXcbWindowSystem::IsMinimized(xcb_window_t window) {
     return false;
 }
 
+// This process's windows are Qt's: known by their ids, which no other program can claim
+// (a process id in _NET_WM_PID is anybody's to set).
 bool TXcbWindowSystem::IsOwn(xcb_window_t window) {
-    const TXcbProperty pid = Property(window, Atom("_NET_WM_PID"), 4);
-    return pid.Type == XCB_ATOM_CARDINAL && FirstCard32(pid) == static_cast<uint32_t>(getpid());
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [window](const QWindow* own) {
+        return own->handle() && static_cast<xcb_window_t>(own->winId()) == window;
+    });
 }
 
 std::vector<TWindowHandle> TXcbWindowSystem::TopLevelWindows() {
@@ -153,7 +158,7 @@ TWindowInfo TXcbWindowSystem::WindowInfo(TWindowHandle window) {
     if (topLevel) {
         info.Rect = GeometryOnScreen(top);
         info.Visible = IsViewable(top);
-        info.Own = IsOwn(window);
+        info.Own = IsOwn(window) || IsOwn(top);
     } else {
         info.Parent = ParentOf(window);
         info.Rect = GeometryOnScreen(window);

@@ -8,6 +8,9 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
@@ -336,6 +339,30 @@ TEST_F(CaptureX11, HintShowsMarkupInTitlesAsText) {
         overlay.exec();
         EXPECT_EQ(seen, title);
     }
+}
+
+// Our windows are known by their ids: a program that puts our process id into
+// _NET_WM_PID is still listed, and the pointer over it is still drawn.
+TEST_F(CaptureX11, OwnWindowsAreKnownByTheirIdsNotByAProcessId) {
+    TTestWindows claiming({"--pid=" + QString::number(QCoreApplication::applicationPid()),
+                           "Claims us:ffff00:200x150+1200+100"});
+    const uint32_t claimer = claiming.Find("Claims us");
+    QWidget mine;
+    mine.setWindowTitle("Ours");
+    mine.setGeometry(1200, 500, 200, 150);
+    mine.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mine.windowHandle()->isExposed(); }, 10000));
+    const auto ours = static_cast<uint32_t>(mine.winId());
+    const auto list = BuildWindowList(WindowSystem());
+    auto listed = [&](uint32_t window) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const TWinRect& e) { return e.Handle == window; });
+    };
+    EXPECT_TRUE(listed(claimer));
+    EXPECT_FALSE(listed(ours));
+    // What the cursor test asks of the window under the pointer.
+    EXPECT_FALSE(WindowSystem().WindowInfo(claimer).Own);
+    EXPECT_TRUE(WindowSystem().WindowInfo(ours).Own);
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
