@@ -83,7 +83,9 @@ TWindowHandle TXcbWindowSystem::ForegroundWindow() {
         return NoWindow;
     uint32_t window = 0;
     std::memcpy(&window, active.Bytes.data(), 4);
-    return window;
+    // Some window managers point at the root when nothing has the focus: that is no
+    // active window, not the whole screen.
+    return window == root_ ? NoWindow : window;
 }
 
 TPoint TXcbWindowSystem::PointerPosition() {

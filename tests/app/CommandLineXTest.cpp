@@ -209,6 +209,17 @@ TEST_F(CommandLineX, EscapeOnThePickCancelsWithStatusOne) {
     EXPECT_FALSE(QFile::exists(path("p.png")));
 }
 
+// A window manager that points _NET_ACTIVE_WINDOW at the root has no active window: the
+// run says so and fails, rather than saving the whole screen.
+TEST_F(CommandLineX, ActiveWindowAtTheRootIsAFailure) {
+    SetActiveWindowProperty(RootWindow());
+    const Outcome outcome = run({"--active", "-o", "a.png"});
+    EXPECT_TRUE(ActivateAndWait(windows_->Find("Red one")));  // the window manager's value again
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.error, "glimmo: there is no active window on the screen to capture");
+    EXPECT_FALSE(QFile::exists(path("a.png")));
+}
+
 struct FailureCase {
     QStringList arguments;
     int status;

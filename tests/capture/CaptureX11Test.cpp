@@ -365,6 +365,15 @@ TEST_F(CaptureX11, OwnWindowsAreKnownByTheirIdsNotByAProcessId) {
     EXPECT_TRUE(WindowSystem().WindowInfo(ours).Own);
 }
 
+// A window manager that sets _NET_ACTIVE_WINDOW to the root means that nothing is active:
+// the active-window capture finds no window rather than taking the whole screen.
+TEST_F(CaptureX11, ActiveWindowAtTheRootIsNoActiveWindow) {
+    SetActiveWindowProperty(RootWindow());
+    EXPECT_EQ(WindowSystem().ForegroundWindow(), NoWindow);
+    EXPECT_EQ(GrabWindow(true, false), nullptr);
+    ASSERT_TRUE(ActivateAndWait(red_));  // the window manager's own value again
+}
+
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
     const QStringList inputs[] = {{"mousemove", "700", "500", "key", "Escape"},
                                   {"mousemove", "700", "500", "click", "3"}};
