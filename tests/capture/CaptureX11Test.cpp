@@ -374,6 +374,26 @@ TEST_F(CaptureX11, ActiveWindowAtTheRootIsNoActiveWindow) {
     ASSERT_TRUE(ActivateAndWait(red_));  // the window manager's own value again
 }
 
+// Cursors of several hundred pixels (magnified desktops) are drawn like any other.
+TEST_F(CaptureX11, LargeCursorIsDrawn) {
+    constexpr TColor Magenta = RGBColor(255, 0, 255);
+    TTestWindows big({"--cursor=600", "Big cursor:404040:400x300+700+100"});
+    const TRect client = big.ClientRect(big.Find("Big cursor"));
+    const TPoint pointer{client.Left + 10, client.Top + 10};
+    MovePointer(pointer.X, pointer.Y);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto cursor = WindowSystem().CursorImage();
+            return cursor && cursor->Width == 600;
+        },
+        5000));
+    const auto with = GrabWindow(false, true);
+    ASSERT_NE(with, nullptr);
+    EXPECT_EQ(with->Pixel(pointer.X, pointer.Y), Magenta);
+    EXPECT_EQ(with->Pixel(pointer.X + 590, pointer.Y + 590), Magenta);
+    EXPECT_NE(with->Pixel(pointer.X + 600, pointer.Y + 600), Magenta);
+}
+
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
     const QStringList inputs[] = {{"mousemove", "700", "500", "key", "Escape"},
                                   {"mousemove", "700", "500", "click", "3"}};
