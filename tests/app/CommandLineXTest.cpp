@@ -197,7 +197,7 @@ TEST_F(CommandLineX, EscapeOnThePickCancelsWithStatusOne) {
     // The overlay must have the keyboard before the key goes out.
     QElapsedTimer clock;
     clock.start();
-    while (QString::fromStdString(glimmo::Run("xdotool", {"getactivewindow", "getwindowpid"}))
+    while (QString::fromStdString(glimmo::Run("xdotool", {"getwindowfocus", "getwindowpid"}))
                    .trimmed() != pid &&
            clock.elapsed() < 20000)
         QThread::msleep(50);

@@ -394,6 +394,19 @@ TEST_F(CaptureX11, LargeCursorIsDrawn) {
     EXPECT_NE(with->Pixel(pointer.X + 600, pointer.Y + 600), Magenta);
 }
 
+// A window that bypasses the window manager (a notification popup) lies under the overlay
+// like any other, and can be picked.
+TEST_F(CaptureX11, OverlayCoversAndPicksWindowsThatBypassTheWindowManager) {
+    constexpr TColor Yellow = RGBColor(255, 255, 0);
+    TTestWindows popup({"--override", "Popup:ffff00:300x100+1500+900"});
+    auto overlay = RunOverlay(false, false, {"mousemove", "1600", "950", "click", "1"});
+    ASSERT_TRUE(overlay->Accepted());
+    const auto picked = overlay->GetSelection();
+    EXPECT_EQ(picked->Width(), 300);
+    EXPECT_EQ(picked->Height(), 100);
+    EXPECT_EQ(picked->Pixel(150, 50), Yellow);
+}
+
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {
     const QStringList inputs[] = {{"mousemove", "700", "500", "key", "Escape"},
                                   {"mousemove", "700", "500", "click", "3"}};
