@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "support/ClipboardReader.h"
+#include "support/PrivateXServer.h"
 #include "support/XSupport.h"
 
 namespace glimmo {
@@ -218,6 +219,36 @@ TEST_F(CommandLineX, ActiveWindowAtTheRootIsAFailure) {
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.error, "glimmo: there is no active window on the screen to capture");
     EXPECT_FALSE(QFile::exists(path("a.png")));
+}
+
+// The display going away during a pick is a failure of its own, not a cancelled pick.
+TEST_F(CommandLineX, LostDisplayDuringThePickIsAFailure) {
+    TPrivateXServer server("640x480x24", 170);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", config_.path());
+    environment.insert("DISPLAY", server.Display());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder_.path());
+    program.start(GLIMMO_BINARY, {"--pick", "-o", "p.png"});
+    ASSERT_TRUE(program.waitForStarted());
+    // The overlay is up once a window of the program is shown on that display.
+    QProcess search;
+    search.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(50);
+        search.start("xdotool",
+                     {"search", "--onlyvisible", "--pid", QString::number(program.processId())});
+        search.waitForFinished(5000);
+    } while (search.readAllStandardOutput().trimmed().isEmpty() && clock.elapsed() < 20000);
+    server.Stop();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 3);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()).trimmed(),
+              "glimmo: the connection to the X display was lost");
+    EXPECT_FALSE(QFile::exists(path("p.png")));
 }
 
 struct FailureCase {
