@@ -30,7 +30,8 @@ std::unique_ptr<TScreenSelector> FreezeScreen(const TOverlayOptions& options, co
     if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
     const bool regionMode = options.Mode == TOverlayMode::Region;
     std::vector<TWinRect> windows;
-    if (!regionMode) windows = BuildWindowList(WindowSystem());
+    if (!regionMode)
+        windows = BuildWindowList(WindowSystem(), options.Mode == TOverlayMode::Control);
     // The overlay and its picture start at the primary screen's corner, which on a display
     // split into monitors need not be the root's: the windows move into picture coordinates.
     for (TWinRect& window : windows)

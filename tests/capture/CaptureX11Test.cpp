@@ -341,6 +341,25 @@ TEST_F(CaptureX11, HintShowsMarkupInTitlesAsText) {
     }
 }
 
+// A program with thousands of child windows must not hold the pick up: each child costs a
+// few requests, sent a level at a time, and only a pick of controls reads their names.
+TEST_F(CaptureX11, ManyChildWindowsCostAFewRequestsEach) {
+    constexpr int Children = 3000;
+    TTestWindows many({"--children=" + QString::number(Children), "Many:808080:300x200+1200+600"});
+    const uint32_t parent = many.Find("Many");
+    auto& x11 = dynamic_cast<TXcbWindowSystem&>(WindowSystem());
+    for (const bool control : {false, true}) {
+        const uint32_t before = x11.RequestsSent();
+        const auto list = BuildWindowList(x11, control);
+        const uint32_t requests = x11.RequestsSent() - before;
+        const auto listed = std::count_if(list.begin(), list.end(),
+                                          [&](const TWinRect& e) { return e.Parent == parent; });
+        EXPECT_EQ(listed, Children) << control;
+        // Place and children of each: four requests; the names three more.
+        EXPECT_LT(requests, (control ? 8 : 5) * Children) << control;
+    }
+}
+
 // Our windows are known by their ids: a program that puts our process id into
 // _NET_WM_PID is still listed, and the pointer over it is still drawn.
 TEST_F(CaptureX11, OwnWindowsAreKnownByTheirIdsNotByAProcessId) {
