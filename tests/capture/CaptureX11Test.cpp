@@ -387,10 +387,11 @@ TEST_F(CaptureX11, OwnWindowsAreKnownByTheirIdsNotByAProcessId) {
 // A window manager that sets _NET_ACTIVE_WINDOW to the root means that nothing is active:
 // the active-window capture finds no window rather than taking the whole screen.
 TEST_F(CaptureX11, ActiveWindowAtTheRootIsNoActiveWindow) {
+    ASSERT_TRUE(ActivateAndWait(red_));  // the window manager settles before the root is set
     SetActiveWindowProperty(RootWindow());
     EXPECT_EQ(WindowSystem().ForegroundWindow(), NoWindow);
     EXPECT_EQ(GrabWindow(true, false), nullptr);
-    ASSERT_TRUE(ActivateAndWait(red_));  // the window manager's own value again
+    SetActiveWindowProperty(red_);  // the window manager's own value again
 }
 
 // Cursors of several hundred pixels (magnified desktops) are drawn like any other.
