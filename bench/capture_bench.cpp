@@ -1,5 +1,6 @@
 // bench_capture: what the pieces of a capture cost. GrabWindow on a warm connection and on
-// a new one (its shared segment made first), and the magnifier's redraw. The end-to-end
+// a new one (its shared segment made first), the magnifier's redraw, and the pick's window
+// list beside a program with thousands of child windows. The end-to-end
 // figures, from the command to the picture shown, are bench_frame's.
 #include <benchmark/benchmark.h>
 
@@ -8,10 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "capture/FullScreenWalk.h"
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
 #include "platform/XcbWindowSystem.h"
 #include "support/PrivateXServer.h"
+#include "support/XSupport.h"
 
 namespace glimmo {
 namespace {
@@ -54,6 +57,17 @@ void BM_GrabWindowFirstGrab(benchmark::State& state) {
     Pixels(state, rect);
 }
 
+// The window list the overlay builds after the freeze, while another program shows a
+// window with Range(0) child windows; Range(1) is the pick of controls (children named).
+void BM_WindowListManyChildren(benchmark::State& state) {
+    const TTestWindows many(
+        {"--children=" + QString::number(state.range(0)), "Many:808080:400x300+100+100"});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildWindowList(*Screens[0], state.range(1) != 0));
+    state.SetLabel(std::to_string(state.range(0)) + " children" +
+                   (state.range(1) != 0 ? ", controls" : ""));
+}
+
 void BM_MagnifierRedraw(benchmark::State& state) {
     const auto frozen = Screens[0]->Grab(Screens[0]->ScreenRect(), false);
     QWidget overlay;
@@ -78,6 +92,14 @@ BENCHMARK(BM_GrabWindowFirstGrab)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowListManyChildren)
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagnifierRedraw)->UseRealTime()->Unit(benchmark::kMicrosecond);

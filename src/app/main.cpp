@@ -9,10 +9,13 @@
 #include "app/Main.h"
 #include "dib/GmDIB.h"
 #include "platform/DisplayCheck.h"
+#include "platform/XcbDisplayLoss.h"
 #include "png/GmPNG.h"
 
 int main(int argc, char** argv) {
     glimmo::ChooseQtPlatform();
+    // A display that goes away is a failure, in the window as on the command line.
+    glimmo::EndOnLostDisplay(glimmo::ExitFailure);
     const glimmo::TCommandLine command = glimmo::ParseCommandLine({argv + 1, argv + argc});
     if (command.Mode != glimmo::TCommandMode::Window)
         return glimmo::RunCommandLine(command, argc, argv);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWindow>
 #include <QtMath>
 #include <cstdlib>
 #include <optional>
@@ -29,7 +30,8 @@ std::unique_ptr<TScreenSelector> FreezeScreen(const TOverlayOptions& options, co
     if (!frozen) throw EOutOfResources("TfrmScreen: the screen could not be read");
     const bool regionMode = options.Mode == TOverlayMode::Region;
     std::vector<TWinRect> windows;
-    if (!regionMode) windows = BuildWindowList(WindowSystem());
+    if (!regionMode)
+        windows = BuildWindowList(WindowSystem(), options.Mode == TOverlayMode::Control);
     // The overlay and its picture start at the primary screen's corner, which on a display
     // split into monitors need not be the root's: the windows move into picture coordinates.
     for (TWinRect& window : windows)
@@ -86,10 +88,20 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// On X11 the overlay bypasses the window manager: a window manager stacks the windows it
+// manages below those that bypass it (notification popups, menus), which would stay over
+// the overlay, unpickable; a window mapped without it goes on top of all of them.
+Qt::WindowFlags OverlayFlags() {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        flags |= Qt::X11BypassWindowManagerHint;
+    return flags;
+}
+
 }  // namespace
 
 TfrmScreen::TfrmScreen(const TOverlayOptions& options, QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QDialog(owner, OverlayFlags()),
       options_(options),
       screen_(WindowSystem().ScreenRect()),
       selector_(FreezeScreen(options_, screen_)) {
@@ -118,6 +130,13 @@ void TfrmScreen::showEvent(QShowEvent* event) {
 void TfrmScreen::FormShow() {
     raise();
     activateWindow();
+    // Without a window manager to give it the keyboard, the overlay holds it itself once
+    // it has the focus, so that Escape reaches it whatever window appears meanwhile.
+    if (QWindow* window = windowHandle();
+        window && (windowFlags() & Qt::X11BypassWindowManagerHint))
+        connect(window, &QWindow::activeChanged, this, [window] {
+            if (window->isActive()) window->setKeyboardGrabEnabled(true);
+        });
     if (RegionMode() && !zoom_) {
         zoom_ = new TfrmZoom(this, selector_->FrozenScreen());
         zoom_->show();

@@ -1,35 +1,66 @@
 #include "capture/FullScreenWalk.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace glimmo {
 namespace {
 
 // Nesting deeper than this is left out, so a hostile window tree cannot exhaust the stack.
 constexpr int MaxNesting = 256;
+// The last entry is kept for the desktop, so that it can always be picked.
+constexpr size_t MaxListedOthers = MaxListedWindows - 1;
 
+// The tree is read a level at a time, each level in one exchange with the window system
+// (a walk window by window waited for every answer in turn), and then listed in pre-order.
 class TWindowWalk {
   public:
-    explicit TWindowWalk(TWindowSystem& system) : system_(system), screen_(system.ScreenRect()) {}
+    TWindowWalk(TWindowSystem& system, bool withChildNames)
+        : system_(system), screen_(system.ScreenRect()), withChildNames_(withChildNames) {}
 
     std::vector<TWinRect> Run() {
-        for (TWindowHandle window : system_.TopLevelWindows())
-            if (!Visit(window)) break;
-        if (list_.size() < MaxListedWindows) AddDesktop();
+        const TWindowHandle desktop = system_.DesktopWindow();
+        std::vector<TWindowHandle> level =
+            Keep(desktop, system_.VisibleChildWindowInfos({desktop}, true)[0]);
+        for (int depth = 0; depth < MaxNesting && !level.empty(); ++depth) {
+            const auto children = system_.VisibleChildWindowInfos(level, withChildNames_);
+            std::vector<TWindowHandle> next;
+            for (size_t i = 0; i < level.size(); ++i) {
+                const auto kept = Keep(level[i], children[i]);
+                next.insert(next.end(), kept.begin(), kept.end());
+            }
+            // Of one level, pre-order lists the first ones first: no more can be listed.
+            if (next.size() > MaxListedOthers) next.resize(MaxListedOthers);
+            level = std::move(next);
+        }
+        List(desktop);
+        AddDesktop();
         return std::move(list_);
     }
 
   private:
-    // False once the list is full.
-    bool Visit(TWindowHandle window, int depth = 0) {
-        const TWindowInfo info = system_.WindowInfo(window);
-        if (!info.Visible || info.Minimized || info.Own || OffScreen(info.Rect)) return true;
-        if (list_.size() >= MaxListedWindows) return false;
-        list_.push_back(Entry(info));
-        if (depth >= MaxNesting) return true;
-        for (TWindowHandle child : system_.ChildWindows(window))
-            if (!Visit(child, depth + 1)) return false;
-        return true;
+    // The children of Parent that can be listed; returns their handles.
+    std::vector<TWindowHandle> Keep(TWindowHandle parent, const std::vector<TWindowInfo>& infos) {
+        std::vector<TWindowHandle> kept;
+        auto& children = children_[parent];
+        for (const TWindowInfo& info : infos) {
+            if (!info.Visible || info.Minimized || info.Own || OffScreen(info.Rect)) continue;
+            kept.push_back(info.Handle);
+            children.push_back(Entry(info));
+        }
+        return kept;
+    }
+
+    // Parent's children, each followed by its own, while there is room.
+    void List(TWindowHandle parent) {
+        const auto found = children_.find(parent);
+        if (found == children_.end()) return;
+        for (TWinRect& entry : found->second) {
+            if (list_.size() >= MaxListedOthers) return;
+            const TWindowHandle handle = entry.Handle;
+            list_.push_back(std::move(entry));
+            List(handle);
+        }
     }
 
     // Window managers keep helper windows outside the screen; nobody can point at them.
@@ -58,6 +89,8 @@ class TWindowWalk {
 
     TWindowSystem& system_;
     TRect screen_;
+    bool withChildNames_;
+    std::unordered_map<TWindowHandle, std::vector<TWinRect>> children_;
     std::vector<TWinRect> list_;
 };
 
@@ -72,8 +105,8 @@ std::string LimitName(const std::string& text) {
     return text;
 }
 
-std::vector<TWinRect> BuildWindowList(TWindowSystem& system) {
-    return TWindowWalk(system).Run();
+std::vector<TWinRect> BuildWindowList(TWindowSystem& system, bool withChildNames) {
+    return TWindowWalk(system, withChildNames).Run();
 }
 
 void HitTest(const std::vector<TWinRect>& list, int start, TPoint point, bool controlMode,

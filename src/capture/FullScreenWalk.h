@@ -22,7 +22,9 @@ inline constexpr int MaxListedWindows = 32767;
 inline constexpr int MaxNameLength = 511;
 inline constexpr char DesktopTitle[] = "ﾃﾞｽｸﾄｯﾌﾟ全体";
 
-std::vector<TWinRect> BuildWindowList(TWindowSystem& system);
+// Child windows are named only WithChildNames: only the pick of a control shows their
+// names, and reading them costs as much as the rest of the walk.
+std::vector<TWinRect> BuildWindowList(TWindowSystem& system, bool withChildNames = true);
 
 struct TWindowHit {
     TPoint TopLeft;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 
 #include "toolkit/Exceptions.h"
 
@@ -70,6 +71,25 @@ TWindowInfo TFakeWindowSystem::WindowInfo(TWindowHandle window) {
     for (const auto& info : Windows)
         if (info.Handle == window) return info;
     return {};
+}
+
+// One pass over the windows for all parents, so that a test can list tens of thousands.
+std::vector<std::vector<TWindowInfo>> TFakeWindowSystem::VisibleChildWindowInfos(
+    const std::vector<TWindowHandle>& parents, bool withNames) {
+    std::unordered_map<TWindowHandle, size_t> index;
+    for (size_t i = 0; i < parents.size(); ++i)
+        index[parents[i] == DesktopHandle ? NoWindow : parents[i]] = i;
+    std::vector<std::vector<TWindowInfo>> result(parents.size());
+    for (const auto& info : Windows) {
+        const auto found = index.find(info.Parent);
+        if (found == index.end() || !info.Visible) continue;
+        TWindowInfo& copy = result[found->second].emplace_back(info);
+        if (!withNames) {
+            copy.Title.clear();
+            copy.ClassName.clear();
+        }
+    }
+    return result;
 }
 
 TWindowHandle TFakeWindowSystem::WindowFromPoint(TPoint point) {

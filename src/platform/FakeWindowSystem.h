@@ -42,6 +42,8 @@ class TFakeWindowSystem : public TWindowSystem {
     std::vector<TWindowHandle> TopLevelWindows() override;
     std::vector<TWindowHandle> ChildWindows(TWindowHandle window) override;
     TWindowInfo WindowInfo(TWindowHandle window) override;
+    std::vector<std::vector<TWindowInfo>> VisibleChildWindowInfos(
+        const std::vector<TWindowHandle>& parents, bool withNames) override;
     TPoint PointerPosition() override { return Pointer; }
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override { return Cursor; }

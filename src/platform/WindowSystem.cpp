@@ -31,6 +31,25 @@ std::unique_ptr<TWindowSystem> CreateFromEnvironment() {
 
 }  // namespace
 
+std::vector<std::vector<TWindowInfo>> TWindowSystem::VisibleChildWindowInfos(
+    const std::vector<TWindowHandle>& parents, bool withNames) {
+    std::vector<std::vector<TWindowInfo>> result;
+    for (const TWindowHandle parent : parents) {
+        auto& infos = result.emplace_back();
+        const auto children = parent == DesktopWindow() ? TopLevelWindows() : ChildWindows(parent);
+        for (const TWindowHandle child : children) {
+            TWindowInfo info = WindowInfo(child);
+            if (!info.Visible) continue;
+            if (!withNames) {
+                info.Title.clear();
+                info.ClassName.clear();
+            }
+            infos.push_back(std::move(info));
+        }
+    }
+    return result;
+}
+
 TWindowSystem& WindowSystem() {
     auto& system = Current();
     if (!system) system = CreateFromEnvironment();

@@ -101,6 +101,12 @@ class TWindowSystem {
     virtual std::vector<TWindowHandle> ChildWindows(TWindowHandle window) = 0;
     // Unknown or vanished windows come back invisible.
     virtual TWindowInfo WindowInfo(TWindowHandle window) = 0;
+    // The visible direct children of each of Parents, topmost first, as WindowInfo gives
+    // them; for the DesktopWindow, the visible top-level windows. A system that talks to a
+    // server asks for a whole level at once, so that the time does not grow with the
+    // number of windows. Titles and class names are read only WithNames.
+    virtual std::vector<std::vector<TWindowInfo>> VisibleChildWindowInfos(
+        const std::vector<TWindowHandle>& parents, bool withNames);
 
     virtual TPoint PointerPosition() = 0;
     // The top-level window under Point, or NoWindow over the bare desktop.

@@ -3,6 +3,8 @@
 #include <xcb/shm.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "toolkit/Exceptions.h"
 
@@ -45,6 +47,9 @@ TXcbWindowSystem::TXcbWindowSystem() {
         shmAvailable_ = shm != nullptr;
     }
     monitors_ = HasMonitors();
+    // The names the window list needs, asked together rather than one round trip each.
+    InternAtoms({"WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME", "UTF8_STRING",
+                 "COMPOUND_TEXT", "_NET_ACTIVE_WINDOW"});
 }
 
 TXcbWindowSystem::~TXcbWindowSystem() {
@@ -59,14 +64,26 @@ xcb_atom_t TXcbWindowSystem::Atom(const char* name) {
     return atom;
 }
 
+uint32_t TXcbWindowSystem::RequestsSent() {
+    // A request without a reply: its number is the count so far.
+    return xcb_no_operation(connection_.get()).sequence;
+}
+
+xcb_get_property_cookie_t TXcbWindowSystem::AskProperty(xcb_window_t window, xcb_atom_t property,
+                                                        uint32_t maxBytes) {
+    return xcb_get_property(connection_.get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                            (maxBytes + 3) / 4);
+}
+
 TXcbProperty TXcbWindowSystem::Property(xcb_window_t window, xcb_atom_t property,
                                         uint32_t maxBytes) {
+    return PropertyReply(AskProperty(window, property, maxBytes));
+}
+
+TXcbProperty TXcbWindowSystem::PropertyReply(xcb_get_property_cookie_t cookie) {
     TXcbProperty result;
     TXcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection_.get(),
-                               xcb_get_property(connection_.get(), 0, window, property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, (maxBytes + 3) / 4),
-                               nullptr));
+        xcb_get_property_reply(connection_.get(), cookie, nullptr));
     if (!reply || reply->type == XCB_NONE) return result;
     result.Type = reply->type;
     result.Format = reply->format;
@@ -77,13 +94,27 @@ TXcbProperty TXcbWindowSystem::Property(xcb_window_t window, xcb_atom_t property
     return result;
 }
 
+void TXcbWindowSystem::InternAtoms(std::initializer_list<const char*> names) {
+    auto* c = connection_.get();
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const char* name : names)
+        cookies.push_back(xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name));
+    auto cookie = cookies.begin();
+    for (const char* name : names) {
+        TXcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, *cookie++, nullptr));
+        if (reply) atoms_[name] = reply->atom;
+    }
+}
+
 TWindowHandle TXcbWindowSystem::ForegroundWindow() {
     const TXcbProperty active = Property(root_, Atom("_NET_ACTIVE_WINDOW"), 4);
     if (active.Type != XCB_ATOM_WINDOW || active.Format != 32 || active.Bytes.size() < 4)
         return NoWindow;
     uint32_t window = 0;
     std::memcpy(&window, active.Bytes.data(), 4);
-    return window;
+    // Some window managers point at the root when nothing has the focus: that is no
+    // active window, not the whole screen.
+    return window == root_ ? NoWindow : window;
 }
 
 TPoint TXcbWindowSystem::PointerPosition() {

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,28 +35,55 @@ class TXcbWindowSystem : public TWindowSystem {
     std::vector<TWindowHandle> TopLevelWindows() override;
     std::vector<TWindowHandle> ChildWindows(TWindowHandle window) override;
     TWindowInfo WindowInfo(TWindowHandle window) override;
+    std::vector<std::vector<TWindowInfo>> VisibleChildWindowInfos(
+        const std::vector<TWindowHandle>& parents, bool withNames) override;
     TPoint PointerPosition() override;
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override;
     THandOverResult SaveClipboard(const std::function<unsigned long()>& servedRequests,
                                   int idleLimitMs) override;
 
+    // How many requests this connection has sent so far (a measure of what a walk costs).
+    uint32_t RequestsSent();
+
   private:
+    // Requests go out at once; their replies are read afterwards, in any number.
+    struct TNameCookies {
+        xcb_get_property_cookie_t NetName, Name, Class;
+    };
+    struct TStateCookies {
+        xcb_get_property_cookie_t WmState, NetState;
+    };
+    struct TPlace {
+        bool Viewable = false;
+        TRect Rect;  // in the parent's coordinates, border included
+    };
+
     // Whether the server lists monitors (RandR 1.5).
     bool HasMonitors();
     xcb_atom_t Atom(const char* name);
+    void InternAtoms(std::initializer_list<const char*> names);
     TXcbProperty Property(xcb_window_t window, xcb_atom_t property, uint32_t maxBytes = 2048);
+    xcb_get_property_cookie_t AskProperty(xcb_window_t window, xcb_atom_t property,
+                                          uint32_t maxBytes = 2048);
+    TXcbProperty PropertyReply(xcb_get_property_cookie_t cookie);
+    xcb_query_tree_cookie_t AskChildren(xcb_window_t window);
+    std::vector<xcb_window_t> ChildrenReply(xcb_query_tree_cookie_t cookie);
     std::vector<xcb_window_t> Children(xcb_window_t window);
     xcb_window_t ParentOf(xcb_window_t window);
     xcb_window_t TopAncestor(xcb_window_t window);
+    std::vector<xcb_window_t> ClientsOf(const std::vector<xcb_window_t>& windows);
     xcb_window_t ClientOf(xcb_window_t window);
-    xcb_window_t FindClient(xcb_window_t window, int depth, int& budget);
     bool IsViewable(xcb_window_t window);
     TRect GeometryOnScreen(xcb_window_t window);
-    std::string Title(xcb_window_t window);
-    std::string ClassName(xcb_window_t window);
-    bool IsMinimized(xcb_window_t window);
-    bool IsOwn(xcb_window_t window);
+    TNameCookies AskNames(xcb_window_t window);
+    void ReadNames(const TNameCookies& cookies, TWindowInfo& info);
+    TStateCookies AskState(xcb_window_t window);
+    bool MinimizedReply(const TStateCookies& cookies);
+    TPlace PlaceReply(xcb_get_window_attributes_cookie_t attributes,
+                      xcb_get_geometry_cookie_t geometry);
+    std::vector<TWindowInfo> VisibleTopLevelInfos();
+    std::vector<xcb_window_t> OwnWindows();
 
     // The shared segment, made (again) when it cannot hold Bytes; null when the server
     // takes none.

@@ -1,8 +1,8 @@
 // The window tree of the X server as a stacking list of client windows. A reparenting
 // window manager puts each client inside a frame that is a child of the root; the frame
 // gives the stacking position and the rectangle, the client gives names and state.
-#include <unistd.h>
-
+#include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
@@ -23,11 +23,24 @@ uint32_t FirstCard32(const TXcbProperty& property) {
     return value;
 }
 
+std::string ClassNameOf(const std::string& bytes) {
+    // WM_CLASS holds the instance name and the class name, each ended by a zero byte.
+    const auto split = bytes.find('\0');
+    if (split == std::string::npos) return DecodeLatin1(bytes);
+    std::string className = bytes.substr(split + 1);
+    className = className.substr(0, className.find('\0'));
+    return DecodeLatin1(className.empty() ? bytes.substr(0, split) : className);
+}
+
 }  // namespace
 
-std::vector<xcb_window_t> TXcbWindowSystem::Children(xcb_window_t window) {
-    TXcbReply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(
-        connection_.get(), xcb_query_tree(connection_.get(), window), nullptr));
+xcb_query_tree_cookie_t TXcbWindowSystem::AskChildren(xcb_window_t window) {
+    return xcb_query_tree(connection_.get(), window);
+}
+
+std::vector<xcb_window_t> TXcbWindowSystem::ChildrenReply(xcb_query_tree_cookie_t cookie) {
+    TXcbReply<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(connection_.get(), cookie, nullptr));
     if (!reply) return {};
     const xcb_window_t* children = xcb_query_tree_children(reply.get());
     // The server lists children bottom to top.
@@ -35,6 +48,10 @@ std::vector<xcb_window_t> TXcbWindowSystem::Children(xcb_window_t window) {
                                      children + xcb_query_tree_children_length(reply.get()));
     std::reverse(result.begin(), result.end());
     return result;
+}
+
+std::vector<xcb_window_t> TXcbWindowSystem::Children(xcb_window_t window) {
+    return ChildrenReply(AskChildren(window));
 }
 
 xcb_window_t TXcbWindowSystem::ParentOf(xcb_window_t window) {
@@ -52,25 +69,47 @@ xcb_window_t TXcbWindowSystem::TopAncestor(xcb_window_t window) {
     return window;
 }
 
-// The client inside a frame: the window that carries WM_STATE. Without a window manager
-// there is no WM_STATE and the window is its own client.
-xcb_window_t TXcbWindowSystem::ClientOf(xcb_window_t window) {
-    int budget = MaxClientSearchWindows;
-    const xcb_window_t client = FindClient(window, 0, budget);
-    return client != XCB_NONE ? client : window;
+// The client inside a frame is the window that carries WM_STATE; without a window manager
+// there is none, and the window is its own client. The search goes down one level at a
+// time for every window at once, topmost child first, and gives up after a few levels and
+// windows, so that neither many windows nor a huge tree of unmanaged ones stall it.
+std::vector<xcb_window_t> TXcbWindowSystem::ClientsOf(const std::vector<xcb_window_t>& windows) {
+    struct TCandidate {
+        size_t Of;  // index into Windows
+        xcb_window_t Window;
+    };
+    std::vector<xcb_window_t> clients(windows.size(), XCB_NONE);
+    std::vector<int> budget(windows.size(), MaxClientSearchWindows);
+    std::vector<TCandidate> level;
+    for (size_t i = 0; i < windows.size(); ++i) level.push_back({i, windows[i]});
+    const xcb_atom_t wmState = Atom("WM_STATE");
+    for (int depth = 0; !level.empty(); ++depth) {
+        std::vector<TCandidate> asked;
+        std::vector<xcb_get_property_cookie_t> cookies;
+        for (const TCandidate& candidate : level)
+            if (--budget[candidate.Of] >= 0) {
+                asked.push_back(candidate);
+                cookies.push_back(AskProperty(candidate.Window, wmState, 8));
+            }
+        for (size_t i = 0; i < asked.size(); ++i)
+            if (PropertyReply(cookies[i]).Type != XCB_NONE && clients[asked[i].Of] == XCB_NONE)
+                clients[asked[i].Of] = asked[i].Window;
+        if (depth >= MaxClientSearchDepth) break;
+        std::erase_if(asked, [&](const TCandidate& c) { return clients[c.Of] != XCB_NONE; });
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (const TCandidate& candidate : asked) trees.push_back(AskChildren(candidate.Window));
+        level.clear();
+        for (size_t i = 0; i < asked.size(); ++i)
+            for (const xcb_window_t child : ChildrenReply(trees[i]))
+                level.push_back({asked[i].Of, child});
+    }
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (clients[i] == XCB_NONE) clients[i] = windows[i];
+    return clients;
 }
 
-// Depth first, topmost child first. The budget bounds the search, so that a program with
-// a huge tree of unmanaged windows cannot stall the walk.
-xcb_window_t TXcbWindowSystem::FindClient(xcb_window_t window, int depth, int& budget) {
-    if (--budget < 0) return XCB_NONE;
-    if (Property(window, Atom("WM_STATE"), 8).Type != XCB_NONE) return window;
-    if (depth >= MaxClientSearchDepth) return XCB_NONE;
-    for (xcb_window_t child : Children(window)) {
-        const xcb_window_t client = FindClient(child, depth + 1, budget);
-        if (client != XCB_NONE || budget < 0) return client;
-    }
-    return XCB_NONE;
+xcb_window_t TXcbWindowSystem::ClientOf(xcb_window_t window) {
+    return ClientsOf({window}).front();
 }
 
 bool TXcbWindowSystem::IsViewable(xcb_window_t window) {
@@ -93,29 +132,34 @@ TRect TXcbWindowSystem::GeometryOnScreen(xcb_window_t window) {
             origin->dst_x + geometry->width + border, origin->dst_y + geometry->height + border};
 }
 
-std::string TXcbWindowSystem::Title(xcb_window_t window) {
-    const TXcbProperty net = Property(window, Atom("_NET_WM_NAME"));
-    if (net.Type == Atom("UTF8_STRING")) return DecodeUtf8(net.Bytes);
-    const TXcbProperty name = Property(window, XCB_ATOM_WM_NAME);
-    if (name.Type == XCB_ATOM_STRING) return DecodeLatin1(name.Bytes);
-    if (name.Type == Atom("COMPOUND_TEXT")) return DecodeCompoundText(name.Bytes);
-    if (name.Type == Atom("UTF8_STRING")) return DecodeUtf8(name.Bytes);
-    return {};
+TXcbWindowSystem::TNameCookies TXcbWindowSystem::AskNames(xcb_window_t window) {
+    return {AskProperty(window, Atom("_NET_WM_NAME")), AskProperty(window, XCB_ATOM_WM_NAME),
+            AskProperty(window, XCB_ATOM_WM_CLASS)};
 }
 
-std::string TXcbWindowSystem::ClassName(xcb_window_t window) {
-    // WM_CLASS holds the instance name and the class name, each ended by a zero byte.
-    const std::string bytes = Property(window, XCB_ATOM_WM_CLASS).Bytes;
-    const auto split = bytes.find('\0');
-    if (split == std::string::npos) return DecodeLatin1(bytes);
-    std::string className = bytes.substr(split + 1);
-    className = className.substr(0, className.find('\0'));
-    return DecodeLatin1(className.empty() ? bytes.substr(0, split) : className);
+void TXcbWindowSystem::ReadNames(const TNameCookies& cookies, TWindowInfo& info) {
+    const TXcbProperty net = PropertyReply(cookies.NetName);
+    const TXcbProperty name = PropertyReply(cookies.Name);
+    info.ClassName = ClassNameOf(PropertyReply(cookies.Class).Bytes);
+    if (net.Type == Atom("UTF8_STRING"))
+        info.Title = DecodeUtf8(net.Bytes);
+    else if (name.Type == XCB_ATOM_STRING)
+        info.Title = DecodeLatin1(name.Bytes);
+    else if (name.Type == Atom("COMPOUND_TEXT"))
+        info.Title = DecodeCompoundText(name.Bytes);
+    else if (name.Type == Atom("UTF8_STRING"))
+        info.Title = DecodeUtf8(name.Bytes);
 }
 
-bool TXcbWindowSystem::IsMinimized(xcb_window_t window) {
-    if (FirstCard32(Property(window, Atom("WM_STATE"), 8)) == IconicState) return true;
-    const TXcbProperty states = Property(window, Atom("_NET_WM_STATE"), 64);
+TXcbWindowSystem::TStateCookies TXcbWindowSystem::AskState(xcb_window_t window) {
+    return {AskProperty(window, Atom("WM_STATE"), 8),
+            AskProperty(window, Atom("_NET_WM_STATE"), 64)};
+}
+
+bool TXcbWindowSystem::MinimizedReply(const TStateCookies& cookies) {
+    const bool iconic = FirstCard32(PropertyReply(cookies.WmState)) == IconicState;
+    const TXcbProperty states = PropertyReply(cookies.NetState);
+    if (iconic) return true;
     const xcb_atom_t hidden = Atom("_NET_WM_STATE_HIDDEN");
     for (size_t i = 0; states.Format == 32 && i + 4 <= states.Bytes.size(); i += 4) {
         uint32_t state = 0;
@@ -125,15 +169,19 @@ bool TXcbWindowSystem::IsMinimized(xcb_window_t window) {
     return false;
 }
 
-bool TXcbWindowSystem::IsOwn(xcb_window_t window) {
-    const TXcbProperty pid = Property(window, Atom("_NET_WM_PID"), 4);
-    return pid.Type == XCB_ATOM_CARDINAL && FirstCard32(pid) == static_cast<uint32_t>(getpid());
+// This process's windows are Qt's: known by their ids, which no other program can claim
+// (a process id in _NET_WM_PID is anybody's to set).
+std::vector<xcb_window_t> TXcbWindowSystem::OwnWindows() {
+    std::vector<xcb_window_t> own;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return own;
+    for (const QWindow* window : QGuiApplication::allWindows())
+        if (window->handle()) own.push_back(static_cast<xcb_window_t>(window->winId()));
+    return own;
 }
 
 std::vector<TWindowHandle> TXcbWindowSystem::TopLevelWindows() {
-    std::vector<TWindowHandle> result;
-    for (xcb_window_t frame : Children(root_)) result.push_back(ClientOf(frame));
-    return result;
+    const std::vector<xcb_window_t> clients = ClientsOf(Children(root_));
+    return {clients.begin(), clients.end()};
 }
 
 std::vector<TWindowHandle> TXcbWindowSystem::ChildWindows(TWindowHandle window) {
@@ -153,15 +201,18 @@ TWindowInfo TXcbWindowSystem::WindowInfo(TWindowHandle window) {
     if (topLevel) {
         info.Rect = GeometryOnScreen(top);
         info.Visible = IsViewable(top);
-        info.Own = IsOwn(window);
+        const auto own = OwnWindows();
+        info.Own = std::find(own.begin(), own.end(), window) != own.end() ||
+                   std::find(own.begin(), own.end(), top) != own.end();
     } else {
         info.Parent = ParentOf(window);
         info.Rect = GeometryOnScreen(window);
         info.Visible = IsViewable(window);
     }
-    info.Minimized = IsMinimized(window);
-    info.Title = Title(window);
-    info.ClassName = ClassName(window);
+    const TStateCookies state = AskState(window);
+    const TNameCookies names = AskNames(window);
+    info.Minimized = MinimizedReply(state);
+    ReadNames(names, info);
     return info;
 }
 

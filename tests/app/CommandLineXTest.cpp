@@ -3,6 +3,7 @@
 // user's settings are read but never written.
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/WindowSystem.h"
 #include "support/ClipboardReader.h"
+#include "support/PrivateXServer.h"
 #include "support/XSupport.h"
 
 namespace glimmo {
@@ -228,7 +231,7 @@ TEST_F(CommandLineX, EscapeOnThePickCancelsWithStatusOne) {
     // The overlay must have the keyboard before the key goes out.
     QElapsedTimer clock;
     clock.start();
-    while (QString::fromStdString(glimmo::Run("xdotool", {"getactivewindow", "getwindowpid"}))
+    while (QString::fromStdString(glimmo::Run("xdotool", {"getwindowfocus", "getwindowpid"}))
                    .trimmed() != pid &&
            clock.elapsed() < 20000)
         QThread::msleep(50);
@@ -238,6 +241,57 @@ TEST_F(CommandLineX, EscapeOnThePickCancelsWithStatusOne) {
     EXPECT_EQ(QString::fromUtf8(program->readAllStandardError()).trimmed(),
               "glimmo: the pick was cancelled");
     EXPECT_FALSE(QFile::exists(path("p.png")));
+}
+
+// A window manager that points _NET_ACTIVE_WINDOW at the root has no active window: the
+// run says so and fails, rather than saving the whole screen.
+TEST_F(CommandLineX, ActiveWindowAtTheRootIsAFailure) {
+    // The window manager has given the focus to a window first (after the focus it gives
+    // to newly mapped windows), so that it does not overwrite the root a moment later; its
+    // value comes back afterwards.
+    const uint32_t red = windows_->Find("Red one");
+    glimmo::Run("xdotool", {"windowactivate", QString::number(red)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSystem().ForegroundWindow() == red; }, 5000));
+    SetActiveWindowProperty(RootWindow());
+    const Outcome outcome = run({"--active", "-o", "a.png"});
+    SetActiveWindowProperty(red);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.error, "glimmo: there is no active window on the screen to capture");
+    EXPECT_FALSE(QFile::exists(path("a.png")));
+}
+
+// The display going away during a pick, or under the windowed program, is a failure of
+// its own, not a cancelled pick.
+TEST_F(CommandLineX, LostDisplayIsAFailure) {
+    for (const QStringList& arguments : {QStringList{"--pick", "-o", "p.png"}, QStringList{}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        TPrivateXServer server("640x480x24", 170);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", config_.path());
+        environment.insert("DISPLAY", server.Display());
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder_.path());
+        program.start(GLIMMO_BINARY, arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        // The program is up once a window of it is shown on that display.
+        QProcess search;
+        search.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QThread::msleep(50);
+            search.start("xdotool", {"search", "--onlyvisible", "--pid",
+                                     QString::number(program.processId())});
+            search.waitForFinished(5000);
+        } while (search.readAllStandardOutput().trimmed().isEmpty() && clock.elapsed() < 20000);
+        server.Stop();
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitCode(), 3);
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()).trimmed(),
+                  "glimmo: the connection to the X display was lost");
+        EXPECT_FALSE(QFile::exists(path("p.png")));
+    }
 }
 
 struct FailureCase {

@@ -8,6 +8,9 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
@@ -336,6 +339,92 @@ TEST_F(CaptureX11, HintShowsMarkupInTitlesAsText) {
         overlay.exec();
         EXPECT_EQ(seen, title);
     }
+}
+
+// A program with thousands of child windows must not hold the pick up: each child costs a
+// few requests, sent a level at a time, and only a pick of controls reads their names.
+TEST_F(CaptureX11, ManyChildWindowsCostAFewRequestsEach) {
+    constexpr int Children = 3000;
+    TTestWindows many({"--children=" + QString::number(Children), "Many:808080:300x200+1200+600"});
+    const uint32_t parent = many.Find("Many");
+    auto& x11 = dynamic_cast<TXcbWindowSystem&>(WindowSystem());
+    for (const bool control : {false, true}) {
+        const uint32_t before = x11.RequestsSent();
+        const auto list = BuildWindowList(x11, control);
+        const uint32_t requests = x11.RequestsSent() - before;
+        const auto listed = std::count_if(list.begin(), list.end(),
+                                          [&](const TWinRect& e) { return e.Parent == parent; });
+        EXPECT_EQ(listed, Children) << control;
+        // Place and children of each: four requests; the names three more.
+        EXPECT_LT(requests, (control ? 8 : 5) * Children) << control;
+    }
+}
+
+// Our windows are known by their ids: a program that puts our process id into
+// _NET_WM_PID is still listed, and the pointer over it is still drawn.
+TEST_F(CaptureX11, OwnWindowsAreKnownByTheirIdsNotByAProcessId) {
+    TTestWindows claiming({"--pid=" + QString::number(QCoreApplication::applicationPid()),
+                           "Claims us:ffff00:200x150+1200+100"});
+    const uint32_t claimer = claiming.Find("Claims us");
+    QWidget mine;
+    mine.setWindowTitle("Ours");
+    mine.setGeometry(1200, 500, 200, 150);
+    mine.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mine.windowHandle()->isExposed(); }, 10000));
+    const auto ours = static_cast<uint32_t>(mine.winId());
+    const auto list = BuildWindowList(WindowSystem());
+    auto listed = [&](uint32_t window) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const TWinRect& e) { return e.Handle == window; });
+    };
+    EXPECT_TRUE(listed(claimer));
+    EXPECT_FALSE(listed(ours));
+    // What the cursor test asks of the window under the pointer.
+    EXPECT_FALSE(WindowSystem().WindowInfo(claimer).Own);
+    EXPECT_TRUE(WindowSystem().WindowInfo(ours).Own);
+}
+
+// A window manager that sets _NET_ACTIVE_WINDOW to the root means that nothing is active:
+// the active-window capture finds no window rather than taking the whole screen.
+TEST_F(CaptureX11, ActiveWindowAtTheRootIsNoActiveWindow) {
+    ASSERT_TRUE(ActivateAndWait(red_));  // the window manager settles before the root is set
+    SetActiveWindowProperty(RootWindow());
+    EXPECT_EQ(WindowSystem().ForegroundWindow(), NoWindow);
+    EXPECT_EQ(GrabWindow(true, false), nullptr);
+    SetActiveWindowProperty(red_);  // the window manager's own value again
+}
+
+// Cursors of several hundred pixels (magnified desktops) are drawn like any other.
+TEST_F(CaptureX11, LargeCursorIsDrawn) {
+    constexpr TColor Magenta = RGBColor(255, 0, 255);
+    TTestWindows big({"--cursor=600", "Big cursor:404040:400x300+700+100"});
+    const TRect client = big.ClientRect(big.Find("Big cursor"));
+    const TPoint pointer{client.Left + 10, client.Top + 10};
+    MovePointer(pointer.X, pointer.Y);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto cursor = WindowSystem().CursorImage();
+            return cursor && cursor->Width == 600;
+        },
+        5000));
+    const auto with = GrabWindow(false, true);
+    ASSERT_NE(with, nullptr);
+    EXPECT_EQ(with->Pixel(pointer.X, pointer.Y), Magenta);
+    EXPECT_EQ(with->Pixel(pointer.X + 590, pointer.Y + 590), Magenta);
+    EXPECT_NE(with->Pixel(pointer.X + 600, pointer.Y + 600), Magenta);
+}
+
+// A window that bypasses the window manager (a notification popup) lies under the overlay
+// like any other, and can be picked.
+TEST_F(CaptureX11, OverlayCoversAndPicksWindowsThatBypassTheWindowManager) {
+    constexpr TColor Yellow = RGBColor(255, 255, 0);
+    TTestWindows popup({"--override", "Popup:ffff00:300x100+1500+900"});
+    auto overlay = RunOverlay(false, false, {"mousemove", "1600", "950", "click", "1"});
+    ASSERT_TRUE(overlay->Accepted());
+    const auto picked = overlay->GetSelection();
+    EXPECT_EQ(picked->Width(), 300);
+    EXPECT_EQ(picked->Height(), 100);
+    EXPECT_EQ(picked->Pixel(150, 50), Yellow);
 }
 
 TEST_F(CaptureX11, EscapeAndRightButtonCancel) {

@@ -67,6 +67,29 @@ TEST(WindowWalk, HitTestNamesEveryLevel) {
     }
 }
 
+// A full list still ends with the desktop, so that the bare desktop can be picked.
+TEST(WindowWalk, FullListKeepsTheDesktop) {
+    TFakeScreen fake(64, 48);
+    for (TWindowHandle handle = 100; handle < 100 + MaxListedWindows; ++handle)
+        fake->AddWindow(handle, NoWindow, {0, 0, 8, 8});
+    const auto list = BuildWindowList(*fake);
+    ASSERT_EQ(list.size(), size_t{MaxListedWindows});
+    EXPECT_EQ(list[list.size() - 2].Handle, TWindowHandle{100 + MaxListedWindows - 2});
+    EXPECT_EQ(list.back().Handle, TFakeWindowSystem::DesktopHandle);
+}
+
+// Child windows are named only for the pick of controls, the one hint that shows them.
+TEST(WindowWalk, ChildrenAreNamedForControlsOnly) {
+    TFakeScreen fake(64, 48);
+    Populate(*fake);
+    for (const bool controls : {false, true}) {
+        const auto list = BuildWindowList(*fake, controls);
+        ASSERT_GE(list.size(), 2u);
+        EXPECT_EQ(list[0].Title, "Save");
+        EXPECT_EQ(list[1].Title, controls ? "OK" : "") << controls;
+    }
+}
+
 TEST(WindowWalk, NothingHitLeavesTheHitAlone) {
     std::vector<TWinRect> list{{{0, 0, 5, 5}, 7, NoWindow, "A", "{A}"}};
     TWindowHit hit{{1, 2}, {3, 4}, "before"};

@@ -34,7 +34,9 @@ class TPrivateXServer {
         xcb_disconnect(c);
         return accepted;
     }
-    ~TPrivateXServer() {
+    ~TPrivateXServer() { Stop(); }
+    // Ends the server now, as a display that goes away.
+    void Stop() {
         server_.terminate();
         server_.waitForFinished(3000);
     }

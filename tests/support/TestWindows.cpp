@@ -1,14 +1,21 @@
 // A small X client for the capture tests: shows top-level windows of known colours, each
 // optionally with one native child window, and prints "ready" and the top-level
 // windows' ids once they are on screen (and, under a window manager, framed by it).
-//   capture_test_windows <title>:<RRGGBB>:<W>x<H>+<X>+<Y>[:<RRGGBB>:<W>x<H>+<X>+<Y>] ...
-// The second colour and geometry describe the child. It runs until stdin is closed.
+//   capture_test_windows [<option>...] <title>:<RRGGBB>:<W>x<H>+<X>+<Y>[:<RRGGBB>:<W>x<H>+<X>+<Y>]
+//   ...
+// The second colour and geometry describe the child. Options apply to the next window:
+//   --children=<N>  N more 2x2 child windows, side by side
+//   --pid=<N>       _NET_WM_PID set to N, as any program can claim any process
+//   --override      override-redirect: the window manager leaves it alone, like a popup
+//   --cursor=<N>    an N x N magenta cursor over the window, its hotspot at the corner
+// It runs until stdin is closed.
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/XcbHandles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +32,20 @@ struct TSpec {
     uint32_t color = 0, childColor = 0;
     int w = 0, h = 0, x = 0, y = 0, cw = 0, ch = 0, cx = 0, cy = 0;
     bool child = false;
+    int children = 0, cursor = 0;
+    long pid = -1;
+    bool override = false;
 };
+
+// An option for the next window; false when Text is none.
+bool Option(const char* text, TSpec& spec) {
+    if (std::sscanf(text, "--children=%d", &spec.children) == 1) return true;
+    if (std::sscanf(text, "--pid=%ld", &spec.pid) == 1) return true;
+    if (std::sscanf(text, "--cursor=%d", &spec.cursor) == 1) return true;
+    if (std::strcmp(text, "--override") != 0) return false;
+    spec.override = true;
+    return true;
+}
 
 bool Parse(const char* text, TSpec& spec) {
     const bool compound = std::strncmp(text, "ct:", 3) == 0;
@@ -69,15 +89,46 @@ uint32_t PixelOf(xcb_screen_t* screen, uint32_t rgb) {
 }
 
 xcb_window_t Create(xcb_connection_t* c, xcb_window_t parent, xcb_screen_t* screen, uint32_t color,
-                    int x, int y, int w, int h) {
+                    int x, int y, int w, int h, bool override = false) {
     const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t values[] = {PixelOf(screen, color),
+    const uint32_t values[] = {PixelOf(screen, color), override ? 1u : 0u,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, static_cast<int16_t>(x),
                       static_cast<int16_t>(y), static_cast<uint16_t>(w), static_cast<uint16_t>(h),
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     return window;
+}
+
+// Many small children, mapped together; they fill the window row by row.
+void AddChildren(xcb_connection_t* c, xcb_window_t window, xcb_screen_t* screen,
+                 const TSpec& spec) {
+    const int perRow = std::max(1, spec.w / 3);
+    for (int i = 0; i < spec.children; ++i) {
+        const xcb_window_t child = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, child, window,
+                          static_cast<int16_t>(i % perRow * 3),
+                          static_cast<int16_t>(i / perRow * 3), 2, 2, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    }
+    xcb_map_subwindows(c, window);
+}
+
+// A cursor of one colour, N x N, from two 1-bit pixmaps that are set everywhere.
+void SetCursor(xcb_connection_t* c, xcb_window_t window, int side) {
+    const auto size = static_cast<uint16_t>(side);
+    const xcb_pixmap_t bits = xcb_generate_id(c);
+    xcb_create_pixmap(c, 1, bits, window, size, size);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const uint32_t foreground = 1;
+    xcb_create_gc(c, gc, bits, XCB_GC_FOREGROUND, &foreground);
+    const xcb_rectangle_t all{0, 0, size, size};
+    xcb_poly_fill_rectangle(c, bits, gc, 1, &all);
+    const xcb_cursor_t cursor = xcb_generate_id(c);
+    xcb_create_cursor(c, cursor, bits, bits, 0xFFFF, 0, 0xFFFF, 0, 0, 0, 0, 0);
+    xcb_change_window_attributes(c, window, XCB_CW_CURSOR, &cursor);
+    xcb_free_gc(c, gc);
+    xcb_free_pixmap(c, bits);
 }
 
 // A title "ct:<text>" is set the way older X programs do it: WM_NAME only, as compound text.
@@ -116,6 +167,8 @@ std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t window, const c
 // A window manager has taken a window on once it lists it among its clients and has told
 // it the size of its frame; only then are its place and its frame final.
 bool Framed(xcb_connection_t* c, xcb_window_t root, const std::vector<xcb_window_t>& windows) {
+    // Override-redirect windows have no frame and never become clients: the caller leaves
+    // them out of Windows.
     if (Property(c, root, "_NET_SUPPORTING_WM_CHECK").empty()) return true;  // no manager
     const std::vector<uint32_t> clients = Property(c, root, "_NET_CLIENT_LIST");
     for (const xcb_window_t window : windows) {
@@ -134,17 +187,26 @@ int main(int argc, char** argv) {
     if (xcb_connection_has_error(c)) return 2;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     int pending = 0;
-    std::vector<xcb_window_t> topLevels;
+    std::vector<xcb_window_t> topLevels, managed;
+    TSpec spec;
     for (int i = 1; i < argc; ++i) {
-        TSpec spec;
+        if (Option(argv[i], spec)) continue;
         if (!Parse(argv[i], spec)) {
             std::fprintf(stderr, "bad window spec: %s\n", argv[i]);
             return 2;
         }
-        const xcb_window_t window =
-            Create(c, screen->root, screen, spec.color, spec.x, spec.y, spec.w, spec.h);
+        const xcb_window_t window = Create(c, screen->root, screen, spec.color, spec.x, spec.y,
+                                           spec.w, spec.h, spec.override);
         Name(c, window, spec.title);
         topLevels.push_back(window);
+        if (!spec.override) managed.push_back(window);
+        if (spec.pid >= 0) {
+            const auto pid = static_cast<uint32_t>(spec.pid);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_PID"),
+                                XCB_ATOM_CARDINAL, 32, 1, &pid);
+        }
+        if (spec.cursor > 0) SetCursor(c, window, spec.cursor);
+        if (spec.children > 0) AddChildren(c, window, screen, spec);
         if (spec.child) {
             const xcb_window_t child =
                 Create(c, window, screen, spec.childColor, spec.cx, spec.cy, spec.cw, spec.ch);
@@ -153,6 +215,7 @@ int main(int argc, char** argv) {
         }
         xcb_map_window(c, window);
         ++pending;
+        spec = TSpec();
     }
     xcb_flush(c);
     while (pending > 0) {
@@ -161,7 +224,7 @@ int main(int argc, char** argv) {
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
         if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && map->event == map->window) --pending;
     }
-    for (int tries = 0; !Framed(c, screen->root, topLevels); ++tries) {
+    for (int tries = 0; !Framed(c, screen->root, managed); ++tries) {
         if (tries == 2000) return 3;  // ten seconds
         usleep(5000);
     }

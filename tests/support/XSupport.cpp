@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/WindowSystem.h"
+#include "platform/XcbHandles.h"
 
 namespace glimmo {
 
@@ -66,6 +67,22 @@ std::vector<uint32_t> ManagedWindows() {
     for (const QString& part : list.section('#', 1).split(','))
         if (!part.trimmed().isEmpty()) windows.push_back(part.trimmed().toUInt(nullptr, 16));
     return windows;
+}
+
+uint32_t RootWindow() {
+    const TXcbConnection connection(xcb_connect(nullptr, nullptr));
+    return xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+}
+
+void SetActiveWindowProperty(uint32_t window) {
+    const TXcbConnection connection(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* c = connection.get();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, InternAtom(c, "_NET_ACTIVE_WINDOW"),
+                        XCB_ATOM_WINDOW, 32, 1, &window);
+    // A round trip: the property is set for everyone once the answer comes.
+    const TXcbReply<xcb_get_input_focus_reply_t> done(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 bool ActivateAndWait(uint32_t window) {

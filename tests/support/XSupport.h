@@ -48,6 +48,11 @@ class TTestWindows {
 // The windows the window manager lists as its clients (_NET_CLIENT_LIST).
 std::vector<uint32_t> ManagedWindows();
 
+// The root window of the display, and its _NET_ACTIVE_WINDOW set to Window as a window
+// manager would set it (to the root, when it means that nothing has the focus).
+uint32_t RootWindow();
+void SetActiveWindowProperty(uint32_t window);
+
 // Lets the event loop run for a while. Only for what has no condition to wait for: that
 // something does not happen within a time.
 void Settle(int ms);
