@@ -11,6 +11,7 @@
 #include "app/MainLogic.h"
 #include "app/SaveProgressBar.h"
 #include "controls/AboutDlg.h"
+#include "controls/FailureText.h"
 #include "controls/MessageDlg.h"
 #include "document/Disp.h"
 #include "settings/Config.h"
@@ -123,15 +124,34 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// A settings file that cannot be written must not keep the program from ending: the user
+// learns which file and why, and chooses. The captures were asked about before.
+bool endWithoutSettings(QWidget* parent, const std::string& detail) {
+    const QString sentence =
+        QStringLiteral(
+            "設定をファイル %1 に保存できませんでした。\n"
+            "設定を保存せずに終了しますか？（「いいえ」で Glimmo は開いたままになります。"
+            "設定フォルダーに書き込めるようにしてから、もう一度終了してください。）")
+            .arg(SettingsFilePath());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"), FailureText(sentence, detail),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return RunMessageBox(box) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 bool TfrmMain::FormCloseQuery() {
     for (TfrmDisp* disp : DispWindows())
         if (!disp->FormCloseQuery()) return false;
     storePlacement();
     try {
         SaveSettings();
-    } catch (const Exception& error) {
-        ShowErrorMessage(this, QString::fromStdString(error.Message()));
-        return false;
+    } catch (const std::exception& error) {
+        return endWithoutSettings(this, error.what());
     }
     return true;
 }

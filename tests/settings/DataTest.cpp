@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +126,42 @@ TEST_F(SettingsStore, FailedSaveRaisesAndLeavesNoTemporaryFile) {
     EXPECT_THROW(SaveSettings(), EWriteError);
     const QStringList left = QDir(config.path() + "/Tavari").entryList(QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(',').toStdString();
+}
+
+// A file QSettings cannot parse would load silently and then refuse every save; it is
+// reported at the start and rewritten whole from the values in force.
+TEST_F(SettingsStore, AFileThatCannotBeParsedIsReportedAndRewrittenWhole) {
+    const QByteArray broken[] = {
+        QByteArray("\xff", 1), "[Glimmo]\nWait=2000\nnoequalsign\n", "[Glimmo\nWait=2000\n",
+        QByteArray("[Glimmo]\nWait=2000\n\xff\xfe\n", 22),  // stray bytes in a good file
+    };
+    for (const QByteArray& bytes : broken) {
+        ASSERT_TRUE(QDir().mkpath(config.path() + "/Tavari"));
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        const QStringList problems = LoadSettings();
+        ASSERT_FALSE(problems.isEmpty()) << bytes.toHex().toStdString();
+        EXPECT_TRUE(problems[0].contains(SettingsFilePath()));
+        Settings.Wait = 4321;
+        SaveSettings();
+        EXPECT_TRUE(LoadSettings().isEmpty()) << bytes.toHex().toStdString();
+        EXPECT_EQ(Settings.Wait, 4321);
+    }
+}
+
+// A FIFO would block the start for ever: the load refuses what is not a regular file.
+TEST_F(SettingsStore, ASettingsPathThatIsNoRegularFileIsNotRead) {
+    ASSERT_TRUE(QDir().mkpath(config.path() + "/Tavari"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsFilePath()).constData(), 0600), 0);
+    const QStringList problems = LoadSettings();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(SettingsFilePath()));
+    EXPECT_EQ(Settings.Wait, 1000);
+    EXPECT_EQ(ReadColorSetting("Glimmo", "BkColor", clAqua), clAqua);
+    EXPECT_THROW(SaveSettings(), EWriteError);
 }
 
 // People keep their settings in version-controlled dotfiles through a link: a save writes
