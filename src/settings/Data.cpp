@@ -27,7 +27,11 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 int32_t readInteger(QSettings* store, const QString& name, int32_t defaultValue) {
     const auto text = ReadText(store, Section, name);
     if (!text) return defaultValue;
-    return TryStrToInt(text->toStdString()).value_or(defaultValue);
+    // Not a number: the field takes its default like every unreadable value, and is named.
+    const auto number = TryStrToInt(text->toStdString());
+    if (!number)
+        throw EConvertError(name.toStdString() + ": '" + text->toStdString() + "' is not a number");
+    return *number;
 }
 
 TColor readColor(QSettings* store, const QString& section, const QString& name,

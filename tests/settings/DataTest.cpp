@@ -59,11 +59,10 @@ TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
 
 TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
     storeLines(
-        "Wait=abc\nWindowState=5\nBkColor=$00123456\nPngBkColor=CLBTNFACE\n"
+        "WindowState=5\nBkColor=$00123456\nPngBkColor=CLBTNFACE\n"
         "TransColor=0x000080FF\nQuality=\" -7\"\nProgress=0\nNoWait=3\nLeft=-1\n"
         "ReduceQuality=1\nPngSmall=1\n");
     EXPECT_TRUE(LoadSettings().isEmpty());
-    EXPECT_EQ(Settings.Wait, 1000);
     EXPECT_EQ(Settings.WindowState, wsNormal);
     EXPECT_EQ(Settings.BkColor, 0x00123456);
     EXPECT_EQ(Settings.PngBkColor, static_cast<TColor>(0x8000000F));
@@ -78,15 +77,26 @@ TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
 }
 
 TEST_F(SettingsStore, UnreadableValuesAreNamedAndDefaultedWhileTheRestLoads) {
-    // BkColor is the first value read; Wait is a list, not a text.
-    storeLines("BkColor=notacolour\nWait=1, 2\nQuality=55\nPngDpi=150\nTransColor=clRed\n");
+    // BkColor is the first value read; Wait is a list, not a text; the numbers and the
+    // switch are texts that are no numbers.
+    storeLines(
+        "BkColor=notacolour\nWait=1, 2\nQuality=xyz\nProgress=yes\nPngDpi=150\n"
+        "TransColor=clRed\nCount=abc\n");
     const QStringList problems = LoadSettings();
-    ASSERT_EQ(problems.size(), 2);
-    EXPECT_TRUE(problems[0].contains("BkColor") && problems[0].contains("notacolour"));
-    EXPECT_TRUE(problems[1].contains("Wait"));
+    ASSERT_EQ(problems.size(), 5) << problems.join('|').toStdString();
+    const std::pair<const char*, const char*> named[] = {{"BkColor", "notacolour"},
+                                                         {"Wait", "Wait"},
+                                                         {"Quality", "xyz"},
+                                                         {"Progress", "yes"},
+                                                         {"Count", "abc"}};
+    for (size_t i = 0; i < std::size(named); ++i)
+        EXPECT_TRUE(problems[i].contains(named[i].first) && problems[i].contains(named[i].second))
+            << problems[i].toStdString();
     EXPECT_EQ(Settings.BkColor, clWhite);
     EXPECT_EQ(Settings.Wait, 1000);
-    EXPECT_EQ(Settings.Quality, 55);
+    EXPECT_EQ(Settings.Quality, 80);
+    EXPECT_TRUE(Settings.Progress);
+    EXPECT_EQ(Settings.Count, 10);
     EXPECT_EQ(Settings.PngDpi, 150);
     EXPECT_EQ(Settings.TransColor, clRed);
     EXPECT_EQ(Settings.Width, -1);
