@@ -18,6 +18,7 @@
 #include "document/SaveProgress.h"
 #include "settings/Data.h"
 #include "support/ConfigFolder.h"
+#include "support/FakeScreen.h"
 #include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
@@ -87,6 +88,28 @@ TEST_F(FrameSave, AnEmptyCaptureCannotBeSavedOrCopiedAndSaysWhy) {
     disp->AssignCapture(TBitmap(5, 3, pf32bit));
     QTRY_VERIFY(frame.actSaveAs->isEnabled());
     EXPECT_TRUE(frame.actSaveClip3->isEnabled());
+}
+
+// No window is active (the second click of a double click landed on the desktop): the
+// capture opens no window and says so; a window holding no picture never asks to be saved.
+TEST_F(FrameSave, AnActiveWindowCaptureWithoutAnActiveWindowOpensNoWindowAndSaysSo) {
+    TFakeScreen fake(64, 48);
+    fake->Foreground = NoWindow;
+    TfrmMain frame;
+    Settings.NoWait = true;
+    Settings.NewWindow = true;
+    test::MessageBoxRecorder boxes;
+    frame.actActiveWindow->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.DispWindows().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(QStringLiteral("アクティブなウィンドウがありません")));
+
+    TfrmDisp* disp = frame.NewWindow();
+    disp->AssignCapture(TBitmap());
+    EXPECT_TRUE(disp->close());
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(FrameSave, ALongSaveShowsTheBarInTheStatusBarUntilItEnds) {
