@@ -179,7 +179,11 @@ bool holdsPicture(const TfrmDisp* disp) {
 TfrmDisp* TfrmMain::CaptureToUse() const {
     TfrmDisp* disp = ActiveDisp();
     if (disp == nullptr || disp->Tag() == CaptureSaved) return nullptr;
-    if (!holdsPicture(disp)) throw Exception("This window holds no picture: nothing was captured");
+    if (!holdsPicture(disp))
+        throw EFailureReport(
+            QStringLiteral("このウィンドウには画像がありません。"
+                           "先にキャプチャーしてから、保存またはコピーしてください。"),
+            {});
     return disp;
 }
 
@@ -278,7 +282,16 @@ void TfrmMain::actSaveAsExecute(TAction*) {
     if (TfrmDisp* disp = CaptureToUse()) disp->SaveImage();
 }
 void TfrmMain::actSaveClipBoardExecute(TAction* sender) {
-    if (TfrmDisp* disp = CaptureToUse()) disp->CopyToClipboard(sender->Tag());
+    TfrmDisp* disp = CaptureToUse();
+    if (disp == nullptr) return;
+    try {
+        disp->CopyToClipboard(sender->Tag());
+    } catch (const std::exception& error) {
+        throw EFailureReport(QStringLiteral("画像をクリップボードにコピーできませんでした。"
+                                            "クリップボードは空のままです。別の色数でコピーするか、"
+                                            "名前を付けて保存してください。"),
+                             error.what());
+    }
 }
 
 // Qt has already inverted the check mark of a toggle when its handler runs.

@@ -1,5 +1,7 @@
 #include "controls/MessageDlg.h"
 
+#include "controls/FailureText.h"
+
 namespace glimmo {
 namespace {
 
@@ -25,11 +27,22 @@ void ShowErrorMessage(QWidget* parent, const QString& text) {
     RunMessageBox(box);
 }
 
+void ShowFailure(QWidget* parent, const std::exception& error) {
+    if (dynamic_cast<const EFailureReport*>(&error) != nullptr) {
+        ShowErrorMessage(parent, QString::fromUtf8(error.what()));
+        return;
+    }
+    ShowErrorMessage(parent,
+                     FailureText(QStringLiteral("操作を最後まで行えませんでした。"
+                                                "下の詳細を確かめてから、もう一度試してください。"),
+                                 error.what()));
+}
+
 void RunReported(QWidget* parent, const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& error) {
-        ShowErrorMessage(parent, QString::fromUtf8(error.what()));
+        ShowFailure(parent, error);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/DlgBtn.h"
+#include "controls/FailureText.h"
 #include "controls/InputBox.h"
 #include "controls/MessageDlg.h"
 #include "document/Disp.h"
@@ -107,8 +108,18 @@ bool SaveCapture(TfrmDisp& disp) {
 
     TBusyCursor busy;
     TSaveProgress progress;
-    WriteCaptureFile(disp.imgDisp->Picture(), fileName, *type, Settings, comment,
-                     progress.Handler());
+    try {
+        WriteCaptureFile(disp.imgDisp->Picture(), fileName, *type, Settings, comment,
+                         progress.Handler());
+    } catch (const std::exception& error) {
+        throw EFailureReport(
+            QStringLiteral(
+                "ファイル「%1」を保存できませんでした。画像はこのウィンドウに残っています。"
+                "保存先に書き込めるか、空き容量が足りているかを確かめるか、"
+                "別の場所を選んで、もう一度保存してください。")
+                .arg(fileName),
+            error.what());
+    }
     disp.SetTag(CaptureSaved);
     return true;
 }
@@ -117,7 +128,7 @@ bool SaveCaptureReported(TfrmDisp& disp) {
     try {
         return SaveCapture(disp);
     } catch (const std::exception& error) {
-        ShowErrorMessage(&disp, QString::fromUtf8(error.what()));
+        ShowFailure(&disp, error);
         return false;
     }
 }

@@ -54,7 +54,12 @@ TEST_F(FrameSave, AFailureIsReportedAndASaveClosesTheWindow) {
     frame.actSaveAs->trigger();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.shown[0].text.contains("/etc/hostname/shot.bmp"));
+    // In Japanese, what failed and what to do first; the file stream's text as the detail.
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("ファイル「/etc/hostname/shot.bmp」を保存できませんでした。")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("理由：")));
+    EXPECT_TRUE(boxes.shown[0].text.contains("Cannot create file \"/etc/hostname/shot.bmp\""));
     ASSERT_TRUE(disp);
     EXPECT_EQ(disp->Tag(), 1);
 
@@ -82,7 +87,8 @@ TEST_F(FrameSave, AnEmptyCaptureCannotBeSavedOrCopiedAndSaysWhy) {
         action->trigger();
     }
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].text.contains("no picture"));
+    EXPECT_TRUE(
+        boxes.shown[1].text.startsWith(QStringLiteral("このウィンドウには画像がありません")));
 
     // A real capture into the same window enables them again.
     disp->AssignCapture(TBitmap(5, 3, pf32bit));

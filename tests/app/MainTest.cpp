@@ -259,7 +259,8 @@ TEST_F(Frame, ExceptionsFromEventHandlersAreShownAndTheProgramGoesOn) {
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&thrower, &event);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Thrower: broken on purpose");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("操作を最後まで行えませんでした")));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("Thrower: broken on purpose"));
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
 }
 
