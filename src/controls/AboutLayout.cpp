@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "controls/DialogFrame.h"
+
 namespace glimmo {
 
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -71,8 +73,7 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     box.setWindowTitle(caption);
     box.setFont(QFont(QStringLiteral("MS PGothic"), 10));
     box.setFixedSize(ClientSize);
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+    SetTitleButtons(box, TTitleButtons::CloseOnly);
     addPicture(box, picture);
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     ok->setGeometry(135, 136, 105, 25);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "controls/DialogFrame.h"
 #include "controls/MessageDlg.h"
 
 namespace glimmo {
@@ -85,6 +86,7 @@ TOpenDialogBtn::~TOpenDialogBtn() = default;
 bool TOpenDialogBtn::Execute() {
     TButtonFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetTitleButtons(dialog, TTitleButtons::CloseOnly);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & ofOverwritePrompt));
     dialog.setAcceptMode(isSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -1,5 +1,6 @@
 #include "controls/MessageDlg.h"
 
+#include "controls/DialogFrame.h"
 #include "controls/FailureText.h"
 
 namespace glimmo {
@@ -19,6 +20,7 @@ void SetMessageBoxRunner(TMessageBoxRunner newRunner) {
 int RunMessageBox(QMessageBox& box) {
     // Messages carry file names and other programs' texts: never markup.
     box.setTextFormat(Qt::PlainText);
+    SetTitleButtons(box, TTitleButtons::CloseOnly);
     return runner() ? runner()(box) : box.exec();
 }
 
