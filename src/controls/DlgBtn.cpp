@@ -1,13 +1,17 @@
 #include "controls/DlgBtn.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
+#include <memory>
 
 #include "controls/DialogFrame.h"
 #include "controls/MessageDlg.h"
@@ -74,6 +78,25 @@ class TButtonFileDialog : public QFileDialog {
     }
 };
 
+// Qt's dialog gives a typed name the first pattern's extension whenever another file type
+// is chosen ("abc.png" becomes "abc.JPG"). A name keeps the extension it was typed with,
+// whatever the type: the name is taken before the choice and put back whenever the dialog
+// rewrites it in the same turn of the event loop.
+void keepTypedExtension(QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || name == nullptr) return;
+    auto typed = std::make_shared<QString>();
+    QObject::connect(types, &QComboBox::currentIndexChanged, name, [name, typed] {
+        *typed = QFileInfo(name->text()).suffix().isEmpty() ? QString() : name->text();
+        QTimer::singleShot(0, name, [typed] { typed->clear(); });
+    });
+    // Qt rewrites the name on the index change and again on the activation that follows.
+    QObject::connect(name, &QLineEdit::textChanged, name, [name, typed](const QString& text) {
+        if (!typed->isEmpty() && text != *typed) name->setText(*typed);
+    });
+}
+
 }  // namespace
 
 void SetFileDialogRunner(TFileDialogRunner newRunner) {
@@ -106,8 +129,8 @@ bool TOpenDialogBtn::Execute() {
         dialog.selectNameFilter(nameFilters_[inRange ? FilterIndex - 1 : 0]);
     }
     if (!InitialDir.isEmpty()) dialog.setDirectory(InitialDir);
-    // After the filter: choosing a filter would change the extension of a typed name.
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    keepTypedExtension(dialog);
 
     dialog_ = &dialog;
     if (!(Options & ofOldStyleDialog)) addOptionButton();

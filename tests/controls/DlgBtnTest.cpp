@@ -69,6 +69,41 @@ TEST_F(DlgBtnTest, FilterIndexRoundTripTellsTheBitmapEntriesApart) {
     }
 }
 
+// Choosing another type keeps a typed extension as typed, whether the type is chosen in
+// the list (activation) or by the program.
+TEST_F(DlgBtnTest, ChoosingATypeKeepsTheTypedName) {
+    const struct {
+        const char* typed;
+        int type;
+        bool byUser;
+        const char* expected;
+    } cases[] = {
+        {"abc.png", 5, true, "abc.png"},
+        {"abc.png", 5, false, "abc.png"},
+        {"shot.JPEG", 2, true, "shot.JPEG"},
+    };
+    for (const auto& c : cases) {
+        SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn&) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            if (c.byUser) {
+                fileTypes(dialog)->setCurrentIndex(c.type - 1);
+                emit fileTypes(dialog)->activated(c.type - 1);
+            } else {
+                dialog.selectNameFilter(dialog.nameFilters()[c.type - 1]);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(name->text().toStdString(), c.expected) << c.typed << " " << c.byUser;
+            return int(QDialog::Accepted);
+        });
+        dialog_.FilterIndex = 1;
+        ASSERT_TRUE(dialog_.Execute());
+        EXPECT_EQ(dialog_.FileName, folder_.path() + '/' + QString::fromUtf8(c.expected));
+        EXPECT_EQ(dialog_.FilterIndex, c.type);
+    }
+}
+
 TEST_F(DlgBtnTest, OptionButtonStaysUnderCancelWhenResized) {
     bool checked = false;
     SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn& owner) {
