@@ -15,6 +15,7 @@
 
 #include "controls/DialogFrame.h"
 #include "controls/MessageDlg.h"
+#include "controls/NameIconProvider.h"
 
 namespace glimmo {
 namespace {
@@ -107,9 +108,13 @@ TOpenDialogBtn::TOpenDialogBtn(QWidget* owner) : QObject(owner), owner_(owner) {
 TOpenDialogBtn::~TOpenDialogBtn() = default;
 
 bool TOpenDialogBtn::Execute() {
+    TNameIconProvider icons;  // outlives the dialog and its list's reader thread
     TButtonFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     SetTitleButtons(dialog, TTitleButtons::CloseOnly);
+    // Before the folder is set: the list must never read a file's contents.
+    dialog.setIconProvider(&icons);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & ofOverwritePrompt));
     dialog.setAcceptMode(isSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "controls/MessageDlg.h"
 
@@ -102,6 +103,34 @@ TEST_F(DlgBtnTest, ChoosingATypeKeepsTheTypedName) {
         EXPECT_EQ(dialog_.FileName, folder_.path() + '/' + QString::fromUtf8(c.expected));
         EXPECT_EQ(dialog_.FilterIndex, c.type);
     }
+}
+
+// A file whose contents never end (/proc/kmsg) would hang the list: icons and type names
+// come from names alone. A PNG without an extension is listed by its name, not its bytes,
+// and a FIFO in the folder is left alone.
+TEST_F(DlgBtnTest, TheListNeverReadsAFilesContents) {
+    QFile picture(folder_.filePath("picture"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    picture.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
+
+    QString listedType;
+    SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn&) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        EXPECT_NE(model, nullptr);
+        if (model == nullptr) return int(QDialog::Rejected);
+        const auto listed = [&] {
+            return model->index(folder_.filePath("picture")).isValid() &&
+                   model->index(folder_.filePath("pipe")).isValid();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(listed, 20000));
+        QTest::qWait(200);  // the reader thread fills in the types after the names
+        listedType = model->type(model->index(folder_.filePath("picture")));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_FALSE(listedType.contains("PNG")) << listedType.toStdString();
 }
 
 TEST_F(DlgBtnTest, OptionButtonStaysUnderCancelWhenResized) {
