@@ -54,15 +54,23 @@ TNameFilters toNameFilters(const QString& filter) {
     return result;
 }
 
-// Qt's own dialog would also close on a name in a folder that does not exist.
+// Qt's own dialog would also close on a name in a folder that does not exist, and asks
+// before replacing a file in words of its own: the program asks in its own.
 class TButtonFileDialog : public QFileDialog {
   public:
     using QFileDialog::QFileDialog;
     bool pathMustExist = false;
+    bool confirmOverwrite = false;
 
   protected:
     void accept() override {
         const QStringList files = selectedFiles();
+        if (confirmOverwrite && acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (chosen.exists() && !chosen.isDir() &&
+                !AskReplaceFile(this, QDir::toNativeSeparators(chosen.filePath())))
+                return;
+        }
         if (pathMustExist && !files.isEmpty()) {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
@@ -116,7 +124,8 @@ bool TOpenDialogBtn::Execute() {
     dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & ofOverwritePrompt));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.confirmOverwrite = (Options & ofOverwritePrompt) != 0;
     dialog.setAcceptMode(isSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Patterns match upper and lower case alike: "*.JPG" lists photo.jpg too.

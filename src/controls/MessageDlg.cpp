@@ -29,6 +29,15 @@ void ShowErrorMessage(QWidget* parent, const QString& text) {
     RunMessageBox(box);
 }
 
+bool AskReplaceFile(QWidget* parent, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
+                    fileName + QStringLiteral("は既に存在します。\n置き換えますか？"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return RunMessageBox(box) == QMessageBox::Yes;
+}
+
 void ShowFailure(QWidget* parent, const std::exception& error) {
     if (dynamic_cast<const EFailureReport*>(&error) != nullptr) {
         ShowErrorMessage(parent, QString::fromUtf8(error.what()));

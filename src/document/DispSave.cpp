@@ -29,16 +29,6 @@ class TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// The dialog asked only about the name as typed; the extended name may hold another file.
-bool mayReplace(QWidget* parent, const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
-                    fileName + QStringLiteral("は既に存在します。\n置き換えますか？"),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return RunMessageBox(box) == QMessageBox::Yes;
-}
-
 std::string askComment(QWidget* parent) {
     return InputBox(parent, QStringLiteral("PNGｺﾒﾝﾄ文字列"),
                     QStringLiteral("ファイルに付けるコメント入力してください"), QString())
@@ -101,7 +91,8 @@ bool SaveCapture(TfrmDisp& disp) {
     QString fileName = dialog.FileName;
     if (!HasExtension(fileName)) {
         fileName += SaveExtension(*type);
-        if (QFileInfo::exists(fileName) && !mayReplace(&disp, fileName)) return false;
+        // The dialog asked only about the name as typed; the extended one may hold a file.
+        if (QFileInfo::exists(fileName) && !AskReplaceFile(&disp, fileName)) return false;
     }
     std::string comment;
     if (IsPngFileType(*type) && Settings.Comment) comment = askComment(&disp);

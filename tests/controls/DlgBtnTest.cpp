@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include "controls/MessageDlg.h"
 
@@ -236,6 +236,26 @@ TEST_F(DlgBtnTest, PlainDialogHasNoButtonAndMissingFoldersAreRefused) {
     EXPECT_FALSE(hadButton);
     EXPECT_TRUE(warning.contains(folder_.filePath(QStringLiteral("missing"))))
         << warning.toStdString();
+}
+
+// One wording for "already exists", the program's own, in the dialog as after it.
+TEST_F(DlgBtnTest, TheOverwriteQuestionIsTheProgramsOwn) {
+    QFile existing(folder_.filePath(QStringLiteral("taken.bmp")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QStringList questions;
+    SetMessageBoxRunner([&](QMessageBox& box) {
+        questions << box.text();
+        return int(QMessageBox::No);
+    });
+    SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn&) {
+        dialog.selectFile(QStringLiteral("taken.bmp"));
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_EQ(questions, QStringList{existing.fileName() +
+                                     QStringLiteral("は既に存在します。\n置き換えますか？")});
 }
 
 // The real modal loop, answered by key presses: a name that exists is refused at the
