@@ -43,6 +43,7 @@ QLabel* addLabel(QDialog& box, const QString& text, int left, int top) {
 
 void addLink(QDialog& box, const QString& text, int left, int top, const char* name,
              const std::function<void(const QString&)>& onLink) {
+    if (text.isEmpty()) return;
     auto* link = new TLinkLabel(text, &box);
     link->setObjectName(QString::fromLatin1(name));
     link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -82,8 +83,8 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     addLabel(box, texts.nameAndVersion, 72, 8);
     addLabel(box, texts.copyright, 72, 28);
     addLabel(box, texts.lastModify, 72, 48);
-    const QLabel* homePage = addLabel(box, QStringLiteral("Home Page： "), 72, 80);
-    const QLabel* mail = addLabel(box, QStringLiteral("E-Mail： "), 72, 96);
+    QLabel* homePage = addLabel(box, QStringLiteral("Home Page： "), 72, 80);
+    QLabel* mail = addLabel(box, QStringLiteral("E-Mail： "), 72, 96);
     // The links start at 144, or further right where the font makes the captions wider.
     const QFontMetrics metrics(homePage->font());
     const int captionsRight = 72 + std::max(metrics.horizontalAdvance(homePage->text()),
@@ -91,6 +92,9 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     const int linkLeft = std::max(144, captionsRight + 2);
     addLink(box, texts.homepage, linkLeft, 80, "lblHomepage", onLink);
     addLink(box, texts.mailAddress, linkLeft, 96, "lblMailAddress", onLink);
+    // An empty address is no link: its row stays blank rather than lead nowhere.
+    homePage->setVisible(!texts.homepage.isEmpty());
+    mail->setVisible(!texts.mailAddress.isEmpty());
     centreOnScreen(box);
 }
 
