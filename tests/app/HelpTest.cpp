@@ -51,6 +51,14 @@ TEST(Help, AboutBoxShowsTheVersionOptionsVersionAndAnExistingReadme) {
     EXPECT_TRUE(frame.AboutDlg->MailAddress().isEmpty());
 }
 
+// The wait has a lower bound only: the spin buttons stop at 10000, typed digits do not.
+TEST(Help, TheOptionsPagePromisesNoUpperBoundForTheWait) {
+    const QString page = pageText("options.html");
+    const QString wait = page.section(QStringLiteral("ウェイト(W)"), 1).section("</li>", 0, 0);
+    EXPECT_TRUE(wait.contains(QStringLiteral("50 ミリ秒以上"))) << wait.toStdString();
+    EXPECT_FALSE(wait.contains(QStringLiteral("〜"))) << wait.toStdString();
+}
+
 TEST(Help, PagesDescribeEveryCommandOfTheFrame) {
     test::ConfigFolder config;
     TfrmMain frame;
