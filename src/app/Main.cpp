@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -60,7 +61,10 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::restorePlacement() {
-    const TPlacement placement = PlacementFromSettings(Settings);
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(Settings.Left, Settings.Top));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen != nullptr ? screen->availableGeometry() : DesignedFrameBounds;
+    const TPlacement placement = PlacementFromSettings(Settings, workArea);
     if (placement.bounds) {
         move(placement.bounds->topLeft());
         resize(placement.bounds->size());
