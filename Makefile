@@ -66,7 +66,8 @@ format-check:
 	scripts/format-check.sh
 
 bench: bench-deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGLIMMO_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DGLIMMO_BUILD_TESTS=OFF \
+	  -DGLIMMO_BUILD_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD)-bench
 

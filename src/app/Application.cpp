@@ -16,7 +16,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowErrorMessage(activeWindow(), QString::fromUtf8(error.what()));
+        ShowFailure(activeWindow(), error);
     } catch (...) {
         ShowErrorMessage(activeWindow(), QStringLiteral("原因不明のエラーが発生しました。"));
     }

@@ -140,6 +140,43 @@ std::string checkCapture(TCommandLine& line) {
     return {};
 }
 
+// Qt's own options, which QApplication takes from the line: those that take the next
+// argument as their value, and those that stand alone. Both "-name" and "--name" count.
+bool isQtOption(std::string_view name, bool& takesValue) {
+    static constexpr std::array<std::string_view, 15> withValue{
+        "platform",      "platformpluginpath",
+        "platformtheme", "plugin",
+        "session",       "qwindowgeometry",
+        "geometry",      "qwindowtitle",
+        "title",         "qwindowicon",
+        "icon",          "display",
+        "name",          "style",
+        "stylesheet"};
+    static constexpr std::array<std::string_view, 6> alone{"reverse", "testability", "nograb",
+                                                           "dograb",  "widgetcount", "sync"};
+    takesValue = std::find(withValue.begin(), withValue.end(), name) != withValue.end();
+    return takesValue || std::find(alone.begin(), alone.end(), name) != alone.end() ||
+           name.starts_with("style=") || name.starts_with("stylesheet=") ||
+           name.starts_with("qmljsdebugger=");
+}
+
+// The line as QApplication will leave it, known before any display is opened: a mistyped
+// option is the caller's error with or without a display.
+std::vector<std::string> withoutQtOptions(const std::vector<std::string>& arguments) {
+    std::vector<std::string> left;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view name = arguments[i];
+        if (name.starts_with("--")) name.remove_prefix(1);
+        bool takesValue = false;
+        if (name.size() < 2 || name[0] != '-' || !isQtOption(name.substr(1), takesValue)) {
+            left.push_back(arguments[i]);
+            continue;
+        }
+        if (takesValue) ++i;
+    }
+    return left;
+}
+
 }  // namespace
 
 TCommandLine CheckWindowArguments(const std::vector<std::string>& remaining) {
@@ -150,7 +187,7 @@ TCommandLine CheckWindowArguments(const std::vector<std::string>& remaining) {
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (std::none_of(arguments.begin(), arguments.end(),
                      [](const std::string& argument) { return findOption(argument) != nullptr; }))
-        return {};
+        return CheckWindowArguments(withoutQtOptions(arguments));
     TCommandLine line;
     bool help = false, version = false;
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -33,8 +33,8 @@ struct TCommandLine {
 };
 
 // Arguments without the program name. Without any option of ours the line belongs to the
-// windowed program (and Qt's own options keep working); with one, every argument must be
-// ours.
+// windowed program (and Qt's own options keep working), and anything that is not one of
+// Qt's options is an Invalid line; with one of ours, every argument must be ours.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The windowed program's line once Qt has taken its own options from it: the window takes

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -11,6 +12,7 @@
 #include "app/MainLogic.h"
 #include "app/SaveProgressBar.h"
 #include "controls/AboutDlg.h"
+#include "controls/FailureText.h"
 #include "controls/MessageDlg.h"
 #include "document/Disp.h"
 #include "settings/Config.h"
@@ -59,7 +61,10 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::restorePlacement() {
-    const TPlacement placement = PlacementFromSettings(Settings);
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(Settings.Left, Settings.Top));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen != nullptr ? screen->availableGeometry() : DesignedFrameBounds;
+    const TPlacement placement = PlacementFromSettings(Settings, workArea);
     if (placement.bounds) {
         move(placement.bounds->topLeft());
         resize(placement.bounds->size());
@@ -123,15 +128,34 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// A settings file that cannot be written must not keep the program from ending: the user
+// learns which file and why, and chooses. The captures were asked about before.
+bool endWithoutSettings(QWidget* parent, const std::string& detail) {
+    const QString sentence =
+        QStringLiteral(
+            "設定をファイル %1 に保存できませんでした。\n"
+            "設定を保存せずに終了しますか？（「いいえ」で Glimmo は開いたままになります。"
+            "設定フォルダーに書き込めるようにしてから、もう一度終了してください。）")
+            .arg(SettingsFilePath());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"), FailureText(sentence, detail),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return RunMessageBox(box) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 bool TfrmMain::FormCloseQuery() {
     for (TfrmDisp* disp : DispWindows())
         if (!disp->FormCloseQuery()) return false;
     storePlacement();
     try {
         SaveSettings();
-    } catch (const Exception& error) {
-        ShowErrorMessage(this, QString::fromStdString(error.Message()));
-        return false;
+    } catch (const std::exception& error) {
+        return endWithoutSettings(this, error.what());
     }
     return true;
 }
@@ -159,7 +183,11 @@ bool holdsPicture(const TfrmDisp* disp) {
 TfrmDisp* TfrmMain::CaptureToUse() const {
     TfrmDisp* disp = ActiveDisp();
     if (disp == nullptr || disp->Tag() == CaptureSaved) return nullptr;
-    if (!holdsPicture(disp)) throw Exception("This window holds no picture: nothing was captured");
+    if (!holdsPicture(disp))
+        throw EFailureReport(
+            QStringLiteral("このウィンドウには画像がありません。"
+                           "先にキャプチャーしてから、保存またはコピーしてください。"),
+            {});
     return disp;
 }
 
@@ -258,7 +286,16 @@ void TfrmMain::actSaveAsExecute(TAction*) {
     if (TfrmDisp* disp = CaptureToUse()) disp->SaveImage();
 }
 void TfrmMain::actSaveClipBoardExecute(TAction* sender) {
-    if (TfrmDisp* disp = CaptureToUse()) disp->CopyToClipboard(sender->Tag());
+    TfrmDisp* disp = CaptureToUse();
+    if (disp == nullptr) return;
+    try {
+        disp->CopyToClipboard(sender->Tag());
+    } catch (const std::exception& error) {
+        throw EFailureReport(QStringLiteral("画像をクリップボードにコピーできませんでした。"
+                                            "クリップボードは空のままです。別の色数でコピーするか、"
+                                            "名前を付けて保存してください。"),
+                             error.what());
+    }
 }
 
 // Qt has already inverted the check mark of a toggle when its handler runs.

@@ -1,15 +1,34 @@
 #include "app/MainLogic.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace glimmo {
 
-TPlacement PlacementFromSettings(const TSettings& settings) {
+namespace {
+
+// One side: at least 1 and at most the area's extent long, starting inside the area.
+std::pair<int, int> fitSpan(int64_t start, int64_t length, int areaStart, int areaLength) {
+    const int64_t fitted = std::clamp<int64_t>(length, 1, std::max(areaLength, 1));
+    const int64_t last =
+        static_cast<int64_t>(areaStart) + std::max<int64_t>(areaLength - fitted, 0);
+    return {static_cast<int>(std::clamp<int64_t>(start, areaStart, last)),
+            static_cast<int>(fitted)};
+}
+
+}  // namespace
+
+TPlacement PlacementFromSettings(const TSettings& settings, const QRect& workArea) {
     TPlacement placement;
     for (const int32_t value : {settings.Left, settings.Top, settings.Width, settings.Height})
         if (value == -1) return placement;
     // A maximized frame keeps its normal bounds too, for when it is restored.
-    placement.bounds = QRect(settings.Left, settings.Top, settings.Width, settings.Height);
+    const auto [left, width] =
+        fitSpan(settings.Left, settings.Width, workArea.left(), workArea.width());
+    const auto [top, height] =
+        fitSpan(settings.Top, settings.Height, workArea.top(), workArea.height());
+    placement.bounds = QRect(left, top, width, height);
     switch (settings.WindowState) {
         case wsMinimized:
             placement.state = Qt::WindowMinimized;

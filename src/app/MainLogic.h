@@ -20,8 +20,10 @@ struct TPlacement {
 inline constexpr QRect DesignedFrameBounds{249, 82, 760, 532};
 
 // Nothing is applied when any of the four bounds is -1. The bounds are the normal
-// (restored) ones, also for a maximized frame.
-TPlacement PlacementFromSettings(const TSettings& settings);
+// (restored) ones, also for a maximized frame, fitted into the work area: a stored placement
+// far outside the screen or larger than it (a settings file edited by hand) would ask the
+// window system for a window nobody can see, or for gigabytes of window buffer.
+TPlacement PlacementFromSettings(const TSettings& settings, const QRect& workArea);
 TWindowState WindowStateOf(Qt::WindowStates states);
 
 // The window to reuse: going from the last in child order to the first, the first whose

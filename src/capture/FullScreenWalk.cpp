@@ -77,7 +77,7 @@ class TWindowWalk {
         entry.Title = info.Title == "Program Manager" ? DesktopTitle : LimitName(info.Title);
         // Characters, not "{" and "}": the string forms set off a false -Wrestrict in GCC 12
         // at -O3.
-        entry.ClassText = '{' + LimitName(info.ClassName) + '}';
+        if (!info.ClassName.empty()) entry.ClassText = '{' + LimitName(info.ClassName) + '}';
         return entry;
     }
 
@@ -116,8 +116,10 @@ void HitTest(const std::vector<TWinRect>& list, int start, TPoint point, bool co
         const TWinRect& entry = list[i];
         if (!PtInRect(entry.Rect, point)) continue;
         if (start >= 0 && entry.Parent != list[start].Handle) continue;
-        if (!hit.HintText.empty()) hit.HintText += " - ";
-        hit.HintText += entry.Title.empty() ? entry.ClassText : entry.Title;
+        // A window with neither title nor class adds no name, and no empty braces.
+        const std::string& name = entry.Title.empty() ? entry.ClassText : entry.Title;
+        if (!hit.HintText.empty() && !name.empty()) hit.HintText += " - ";
+        hit.HintText += name;
         hit.TopLeft = {entry.Rect.Left, entry.Rect.Top};
         hit.BottomRight = {entry.Rect.Right, entry.Rect.Bottom};
         if (controlMode) HitTest(list, i, point, controlMode, hit);

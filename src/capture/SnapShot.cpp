@@ -43,7 +43,7 @@ void TfrmSnapShot::cmdOKClick() {
         RunSnapSeries(target_, steps_);
     } catch (const std::exception& error) {
         // The dialog is off the screen: the report stands on its own.
-        ShowErrorMessage(nullptr, QString::fromUtf8(error.what()));
+        ShowFailure(nullptr, error);
     }
     accept();
 }

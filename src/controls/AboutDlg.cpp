@@ -16,14 +16,15 @@ TAboutDlg::TAboutDlg(QObject* owner)
       softVersion_(QStringLiteral("x.xx")),
       copyright_(QStringLiteral("2026")),
       lastModify_(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))),
-      homepage_(QStringLiteral("https://glimmo.example.org/")),
-      mailAddress_(QStringLiteral("glimmo@example.org")),
+      homepage_(),
+      mailAddress_(),
       opener_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {}
 
 QUrl TAboutDlg::LinkUrl(const QString& text) {
-    // Secure addresses are web addresses too; only what is neither becomes a mail link.
-    if (text.startsWith(QStringLiteral("http://")) || text.startsWith(QStringLiteral("https://")))
-        return QUrl(text);
+    // Secure addresses are web addresses too, and a local file (the README) opens as itself;
+    // only what is none of these becomes a mail link.
+    for (const char* scheme : {"http://", "https://", "file://"})
+        if (text.startsWith(QLatin1String(scheme))) return QUrl(text);
     return QUrl(QStringLiteral("mailto:") + text);
 }
 

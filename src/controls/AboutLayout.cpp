@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "controls/DialogFrame.h"
+
 namespace glimmo {
 
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -41,6 +43,7 @@ QLabel* addLabel(QDialog& box, const QString& text, int left, int top) {
 
 void addLink(QDialog& box, const QString& text, int left, int top, const char* name,
              const std::function<void(const QString&)>& onLink) {
+    if (text.isEmpty()) return;
     auto* link = new TLinkLabel(text, &box);
     link->setObjectName(QString::fromLatin1(name));
     link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -71,8 +74,7 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     box.setWindowTitle(caption);
     box.setFont(QFont(QStringLiteral("MS PGothic"), 10));
     box.setFixedSize(ClientSize);
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+    SetTitleButtons(box, TTitleButtons::CloseOnly);
     addPicture(box, picture);
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     ok->setGeometry(135, 136, 105, 25);
@@ -81,8 +83,8 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     addLabel(box, texts.nameAndVersion, 72, 8);
     addLabel(box, texts.copyright, 72, 28);
     addLabel(box, texts.lastModify, 72, 48);
-    const QLabel* homePage = addLabel(box, QStringLiteral("Home Page： "), 72, 80);
-    const QLabel* mail = addLabel(box, QStringLiteral("E-Mail： "), 72, 96);
+    QLabel* homePage = addLabel(box, QStringLiteral("Home Page： "), 72, 80);
+    QLabel* mail = addLabel(box, QStringLiteral("E-Mail： "), 72, 96);
     // The links start at 144, or further right where the font makes the captions wider.
     const QFontMetrics metrics(homePage->font());
     const int captionsRight = 72 + std::max(metrics.horizontalAdvance(homePage->text()),
@@ -90,6 +92,9 @@ void Populate(QDialog& box, const QString& caption, const QPixmap& picture,
     const int linkLeft = std::max(144, captionsRight + 2);
     addLink(box, texts.homepage, linkLeft, 80, "lblHomepage", onLink);
     addLink(box, texts.mailAddress, linkLeft, 96, "lblMailAddress", onLink);
+    // An empty address is no link: its row stays blank rather than lead nowhere.
+    homePage->setVisible(!texts.homepage.isEmpty());
+    mail->setVisible(!texts.mailAddress.isEmpty());
     centreOnScreen(box);
 }
 

@@ -1,15 +1,21 @@
 #include "controls/DlgBtn.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
+#include <memory>
 
+#include "controls/DialogFrame.h"
 #include "controls/MessageDlg.h"
+#include "controls/NameIconProvider.h"
 
 namespace glimmo {
 namespace {
@@ -48,15 +54,23 @@ TNameFilters toNameFilters(const QString& filter) {
     return result;
 }
 
-// Qt's own dialog would also close on a name in a folder that does not exist.
+// Qt's own dialog would also close on a name in a folder that does not exist, and asks
+// before replacing a file in words of its own: the program asks in its own.
 class TButtonFileDialog : public QFileDialog {
   public:
     using QFileDialog::QFileDialog;
     bool pathMustExist = false;
+    bool confirmOverwrite = false;
 
   protected:
     void accept() override {
         const QStringList files = selectedFiles();
+        if (confirmOverwrite && acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (chosen.exists() && !chosen.isDir() &&
+                !AskReplaceFile(this, QDir::toNativeSeparators(chosen.filePath())))
+                return;
+        }
         if (pathMustExist && !files.isEmpty()) {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
@@ -73,6 +87,25 @@ class TButtonFileDialog : public QFileDialog {
     }
 };
 
+// Qt's dialog gives a typed name the first pattern's extension whenever another file type
+// is chosen ("abc.png" becomes "abc.JPG"). A name keeps the extension it was typed with,
+// whatever the type: the name is taken before the choice and put back whenever the dialog
+// rewrites it in the same turn of the event loop.
+void keepTypedExtension(QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || name == nullptr) return;
+    auto typed = std::make_shared<QString>();
+    QObject::connect(types, &QComboBox::currentIndexChanged, name, [name, typed] {
+        *typed = QFileInfo(name->text()).suffix().isEmpty() ? QString() : name->text();
+        QTimer::singleShot(0, name, [typed] { typed->clear(); });
+    });
+    // Qt rewrites the name on the index change and again on the activation that follows.
+    QObject::connect(name, &QLineEdit::textChanged, name, [name, typed](const QString& text) {
+        if (!typed->isEmpty() && text != *typed) name->setText(*typed);
+    });
+}
+
 }  // namespace
 
 void SetFileDialogRunner(TFileDialogRunner newRunner) {
@@ -83,10 +116,16 @@ TOpenDialogBtn::TOpenDialogBtn(QWidget* owner) : QObject(owner), owner_(owner) {
 TOpenDialogBtn::~TOpenDialogBtn() = default;
 
 bool TOpenDialogBtn::Execute() {
+    TNameIconProvider icons;  // outlives the dialog and its list's reader thread
     TButtonFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetTitleButtons(dialog, TTitleButtons::CloseOnly);
+    // Before the folder is set: the list must never read a file's contents.
+    dialog.setIconProvider(&icons);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(Options & ofOverwritePrompt));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.confirmOverwrite = (Options & ofOverwritePrompt) != 0;
     dialog.setAcceptMode(isSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Patterns match upper and lower case alike: "*.JPG" lists photo.jpg too.
@@ -104,8 +143,8 @@ bool TOpenDialogBtn::Execute() {
         dialog.selectNameFilter(nameFilters_[inRange ? FilterIndex - 1 : 0]);
     }
     if (!InitialDir.isEmpty()) dialog.setDirectory(InitialDir);
-    // After the filter: choosing a filter would change the extension of a typed name.
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    keepTypedExtension(dialog);
 
     dialog_ = &dialog;
     if (!(Options & ofOldStyleDialog)) addOptionButton();

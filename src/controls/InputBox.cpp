@@ -2,6 +2,8 @@
 
 #include <QInputDialog>
 
+#include "controls/DialogFrame.h"
+
 namespace glimmo {
 namespace {
 
@@ -20,6 +22,7 @@ QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                  const QString& defaultText) {
     QInputDialog box(parent);
     box.setInputMode(QInputDialog::TextInput);
+    SetTitleButtons(box, TTitleButtons::CloseOnly);
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);

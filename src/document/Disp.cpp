@@ -83,7 +83,8 @@ void TfrmDisp::moveBar(Qt::Orientation bar, int pixels) {
 
 bool TfrmDisp::FormCloseQuery() {
     if (TSaveProgress::Active()) return false;  // a window system close during a save
-    if (Tag() != CaptureUnsaved) return true;
+    // A window without a picture has nothing that could be saved.
+    if (Tag() != CaptureUnsaved || imgDisp->Picture().Empty()) return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
                     windowTitle() + QStringLiteral("は変更されています。保存しますか？"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);

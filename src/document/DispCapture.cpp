@@ -5,6 +5,7 @@
 
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
+#include "controls/FailureText.h"
 #include "document/Disp.h"
 #include "settings/Data.h"
 
@@ -34,8 +35,16 @@ void TfrmDisp::ScreenCapture(bool foreground) {
     TShowAgain showAgain(window());
     WaitBeforeCapture();
     auto bitmap = GrabWindow(foreground, CursorWanted(Settings.MouseCapture));
-    // No window to grab still counts as a capture: an empty picture.
-    AssignCapture(bitmap ? std::move(*bitmap) : TBitmap());
+    if (!bitmap) {
+        // Nothing to show and nothing to save: a window opened for this capture goes again,
+        // and a capture already in the window stays.
+        if (imgDisp->Picture().Empty()) close();
+        throw EFailureReport(QStringLiteral("アクティブなウィンドウがありません。"
+                                            "キャプチャーしたいウィンドウをクリックして前面に"
+                                            "出してから、もう一度キャプチャーしてください。"),
+                             {});
+    }
+    AssignCapture(std::move(*bitmap));
 }
 
 void TfrmDisp::WindowCapture(bool control) {

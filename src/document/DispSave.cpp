@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/DlgBtn.h"
+#include "controls/FailureText.h"
 #include "controls/InputBox.h"
 #include "controls/MessageDlg.h"
 #include "document/Disp.h"
@@ -27,16 +28,6 @@ class TBusyCursor {
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-// The dialog asked only about the name as typed; the extended name may hold another file.
-bool mayReplace(QWidget* parent, const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glimmo"),
-                    fileName + QStringLiteral("は既に存在します。\n置き換えますか？"),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return RunMessageBox(box) == QMessageBox::Yes;
-}
 
 std::string askComment(QWidget* parent) {
     return InputBox(parent, QStringLiteral("PNGｺﾒﾝﾄ文字列"),
@@ -100,15 +91,26 @@ bool SaveCapture(TfrmDisp& disp) {
     QString fileName = dialog.FileName;
     if (!HasExtension(fileName)) {
         fileName += SaveExtension(*type);
-        if (QFileInfo::exists(fileName) && !mayReplace(&disp, fileName)) return false;
+        // The dialog asked only about the name as typed; the extended one may hold a file.
+        if (QFileInfo::exists(fileName) && !AskReplaceFile(&disp, fileName)) return false;
     }
     std::string comment;
     if (IsPngFileType(*type) && Settings.Comment) comment = askComment(&disp);
 
     TBusyCursor busy;
     TSaveProgress progress;
-    WriteCaptureFile(disp.imgDisp->Picture(), fileName, *type, Settings, comment,
-                     progress.Handler());
+    try {
+        WriteCaptureFile(disp.imgDisp->Picture(), fileName, *type, Settings, comment,
+                         progress.Handler());
+    } catch (const std::exception& error) {
+        throw EFailureReport(
+            QStringLiteral(
+                "ファイル「%1」を保存できませんでした。画像はこのウィンドウに残っています。"
+                "保存先に書き込めるか、空き容量が足りているかを確かめるか、"
+                "別の場所を選んで、もう一度保存してください。")
+                .arg(fileName),
+            error.what());
+    }
     disp.SetTag(CaptureSaved);
     return true;
 }
@@ -117,7 +119,7 @@ bool SaveCaptureReported(TfrmDisp& disp) {
     try {
         return SaveCapture(disp);
     } catch (const std::exception& error) {
-        ShowErrorMessage(&disp, QString::fromUtf8(error.what()));
+        ShowFailure(&disp, error);
         return false;
     }
 }

@@ -9,13 +9,14 @@
 #include <QToolButton>
 
 #include "controls/CLCBox.h"
+#include "controls/DialogFrame.h"
 #include "controls/SpinNvalEdit.h"
 #include "settings/Data.h"
 
 namespace glimmo {
 
-TfrmConfig::TfrmConfig(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmConfig::TfrmConfig(QWidget* owner) : QDialog(owner) {
+    SetTitleButtons(*this, TTitleButtons::None);  // no system menu: OK and Cancel close it
     setWindowTitle(QStringLiteral("環境設定"));
     QFont dialogFont(QStringLiteral("MS PGothic"));
     dialogFont.setPixelSize(13);

@@ -1,5 +1,7 @@
-// The controls of the options dialog, placed as designed in a 416 x 296 client at a
-// 13-pixel font; positions are within their page or group box.
+// The controls of the options dialog at a 13-pixel font; positions are within their page or
+// group box. The designed client is 416 x 296; the dialog is 24 pixels taller, 416 x 320:
+// the page control is 273 high instead of 249 to hold the smaller-file check box of the PNG
+// page, and the two buttons sit 24 pixels lower.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>

@@ -24,13 +24,17 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-int32_t readInteger(QSettings& store, const QString& name, int32_t defaultValue) {
+int32_t readInteger(QSettings* store, const QString& name, int32_t defaultValue) {
     const auto text = ReadText(store, Section, name);
     if (!text) return defaultValue;
-    return TryStrToInt(text->toStdString()).value_or(defaultValue);
+    // Not a number: the field takes its default like every unreadable value, and is named.
+    const auto number = TryStrToInt(text->toStdString());
+    if (!number)
+        throw EConvertError(name.toStdString() + ": '" + text->toStdString() + "' is not a number");
+    return *number;
 }
 
-TColor readColor(QSettings& store, const QString& section, const QString& name,
+TColor readColor(QSettings* store, const QString& section, const QString& name,
                  TColor defaultColor) {
     const auto text = ReadText(store, section, name);
     const std::string colorText = text ? text->toStdString() : ColorToString(defaultColor);
@@ -41,7 +45,7 @@ TColor readColor(QSettings& store, const QString& section, const QString& name,
     }
 }
 
-void loadField(QSettings& store, const Field& field, const TSettings& defaults) {
+void loadField(QSettings* store, const Field& field, const TSettings& defaults) {
     const QString name = QString::fromLatin1(field.name);
     std::visit(Overloaded{
                    [&](IntegerField f) {
@@ -123,10 +127,11 @@ QStringList LoadSettings() {
     const TSettings defaults = DefaultSettings();
     const auto store = OpenStoreForReading();
     QStringList problems;
+    if (const auto problem = StoreFileProblem(store.get())) problems << *problem;
     for (const char* name : LoadOrder()) {
         const Field& field = FieldNamed(name);
         try {
-            loadField(*store, field, defaults);
+            loadField(store.get(), field, defaults);
         } catch (const EConvertError& error) {
             // One unreadable value must not cost the others: it takes its default.
             applyDefault(field, defaults);
@@ -145,7 +150,7 @@ void SaveSettings() {
 
 TColor ReadColorSetting(const QString& section, const QString& name, TColor defaultColor) {
     const auto store = OpenStoreForReading();
-    return readColor(*store, section, name, defaultColor);
+    return readColor(store.get(), section, name, defaultColor);
 }
 
 void WriteColorSetting(const QString& section, const QString& name, TColor color) {

@@ -33,6 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Nothing of ours: the window, with Qt's own options left to Qt.
         LineCase{{}, M::Window, ""}, LineCase{{"-platform", "xcb"}, M::Window, ""},
+        LineCase{{"--style=fusion", "-reverse", "--name", "x"}, M::Window, ""},
+        // Known before any display is opened.
+        LineCase{{"--bogus"}, M::Invalid, "unknown option \"--bogus\""},
+        LineCase{{"-platform", "xcb", "stray"}, M::Invalid, "unknown option \"stray\""},
         LineCase{{"--full", "-o", "a.png"}, M::Capture, ""}, LineCase{{"--help"}, M::Help, ""},
         LineCase{{"-h", "--full"}, M::Help, ""}, LineCase{{"--version"}, M::Version, ""},
         LineCase{{"--full", "-o"}, M::Invalid, "-o needs a value"},

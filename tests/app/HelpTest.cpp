@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include "app/CommandLine.h"
 #include "app/HelpWindow.h"
@@ -36,17 +38,25 @@ TEST(Help, EveryContentsAndIndexEntryLeadsToABundledPageAndAnchor) {
     }
 }
 
-// One version for the whole program: the About box shows the major and minor part of what
-// --version prints.
-TEST(Help, AboutBoxAndVersionOptionShowTheSameVersion) {
+// One version for the whole program, and no address that leads nowhere: the About box
+// shows what --version prints and points at the README, which exists.
+TEST(Help, AboutBoxShowsTheVersionOptionsVersionAndAnExistingReadme) {
     test::ConfigFolder config;
     TfrmMain frame;
-    const QString shown = frame.AboutDlg->SoftVersion();
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+$").match(shown).hasMatch()) << shown.toStdString();
-    EXPECT_TRUE(QRegularExpression("^Glimmo " + QRegularExpression::escape(shown) + "\\.\\d+\n$")
-                    .match(QString::fromStdString(VersionText()))
-                    .hasMatch())
-        << VersionText();
+    EXPECT_EQ("Glimmo " + frame.AboutDlg->SoftVersion().toStdString() + "\n", VersionText());
+    const QUrl homepage(frame.AboutDlg->Homepage());
+    EXPECT_TRUE(homepage.isLocalFile()) << homepage.toString().toStdString();
+    EXPECT_TRUE(QFileInfo(homepage.toLocalFile()).isFile());
+    EXPECT_EQ(TAboutDlg::LinkUrl(frame.AboutDlg->Homepage()), homepage);
+    EXPECT_TRUE(frame.AboutDlg->MailAddress().isEmpty());
+}
+
+// The wait has a lower bound only: the spin buttons stop at 10000, typed digits do not.
+TEST(Help, TheOptionsPagePromisesNoUpperBoundForTheWait) {
+    const QString page = pageText("options.html");
+    const QString wait = page.section(QStringLiteral("ウェイト(W)"), 1).section("</li>", 0, 0);
+    EXPECT_TRUE(wait.contains(QStringLiteral("50 ミリ秒以上"))) << wait.toStdString();
+    EXPECT_FALSE(wait.contains(QStringLiteral("〜"))) << wait.toStdString();
 }
 
 TEST(Help, PagesDescribeEveryCommandOfTheFrame) {

@@ -27,9 +27,14 @@ TEST(Placement, FollowsTheStoredValues) {
         {placed(10, 20, 300, 200, wsMinimized), QRect(10, 20, 300, 200), Qt::WindowMinimized},
         {placed(10, -1, 300, 200, wsMaximized), std::nullopt, Qt::WindowNoState},
         {placed(10, 20, 300, -1, wsMinimized), std::nullopt, Qt::WindowNoState},
+        // Larger than the work area, or far outside it: fitted into it.
+        {placed(10, 20, 2147483647, 2147483647, wsNormal), QRect(0, 0, 1024, 768),
+         Qt::WindowNoState},
+        {placed(-2147483647, 5000, 300, 200, wsNormal), QRect(0, 568, 300, 200), Qt::WindowNoState},
+        {placed(900, 20, 300, 0, wsNormal), QRect(724, 20, 300, 1), Qt::WindowNoState},
     };
     for (const auto& c : cases) {
-        const TPlacement placement = PlacementFromSettings(c.settings);
+        const TPlacement placement = PlacementFromSettings(c.settings, QRect(0, 0, 1024, 768));
         EXPECT_EQ(placement.bounds, c.bounds);
         EXPECT_EQ(placement.state, c.state);
     }

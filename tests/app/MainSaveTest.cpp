@@ -18,6 +18,7 @@
 #include "document/SaveProgress.h"
 #include "settings/Data.h"
 #include "support/ConfigFolder.h"
+#include "support/FakeScreen.h"
 #include "support/MessageBoxRecorder.h"
 
 namespace glimmo {
@@ -53,7 +54,12 @@ TEST_F(FrameSave, AFailureIsReportedAndASaveClosesTheWindow) {
     frame.actSaveAs->trigger();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(boxes.shown[0].text.contains("/etc/hostname/shot.bmp"));
+    // In Japanese, what failed and what to do first; the file stream's text as the detail.
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("ファイル「/etc/hostname/shot.bmp」を保存できませんでした。")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("理由：")));
+    EXPECT_TRUE(boxes.shown[0].text.contains("Cannot create file \"/etc/hostname/shot.bmp\""));
     ASSERT_TRUE(disp);
     EXPECT_EQ(disp->Tag(), 1);
 
@@ -81,12 +87,35 @@ TEST_F(FrameSave, AnEmptyCaptureCannotBeSavedOrCopiedAndSaysWhy) {
         action->trigger();
     }
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].text.contains("no picture"));
+    EXPECT_TRUE(
+        boxes.shown[1].text.startsWith(QStringLiteral("このウィンドウには画像がありません")));
 
     // A real capture into the same window enables them again.
     disp->AssignCapture(TBitmap(5, 3, pf32bit));
     QTRY_VERIFY(frame.actSaveAs->isEnabled());
     EXPECT_TRUE(frame.actSaveClip3->isEnabled());
+}
+
+// No window is active (the second click of a double click landed on the desktop): the
+// capture opens no window and says so; a window holding no picture never asks to be saved.
+TEST_F(FrameSave, AnActiveWindowCaptureWithoutAnActiveWindowOpensNoWindowAndSaysSo) {
+    TFakeScreen fake(64, 48);
+    fake->Foreground = NoWindow;
+    TfrmMain frame;
+    Settings.NoWait = true;
+    Settings.NewWindow = true;
+    test::MessageBoxRecorder boxes;
+    frame.actActiveWindow->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.DispWindows().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(QStringLiteral("アクティブなウィンドウがありません")));
+
+    TfrmDisp* disp = frame.NewWindow();
+    disp->AssignCapture(TBitmap());
+    EXPECT_TRUE(disp->close());
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(FrameSave, ALongSaveShowsTheBarInTheStatusBarUntilItEnds) {

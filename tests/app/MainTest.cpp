@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSettings>
@@ -200,14 +201,28 @@ TEST_F(Frame, CancelInOneWindowStopsTheExitAndNothingIsSaved) {
     EXPECT_TRUE(QFile::exists(SettingsFilePath()));
 }
 
-TEST_F(Frame, FailedSettingsSaveIsReportedAndTheFrameStaysOpen) {
+// A file where the config folder belongs: no one, root included, can write the settings.
+// The user is told which file and why, and chooses: no keeps the frame, yes ends it.
+TEST_F(Frame, UnwritableSettingsAskWhetherToEndAnyway) {
     TfrmMain frame;
     showFrame(frame);
-    QDir().mkpath(SettingsFilePath());  // a folder where the file belongs
+    QFile blocker(config.path() + "/Tavari");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    boxes.answer(QMessageBox::No);
     EXPECT_FALSE(frame.close());
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("Save Settings:"));
+    const test::ShownBox& box = boxes.shown[0];
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("設定をファイル ") + SettingsFilePath()));
+    EXPECT_TRUE(box.text.contains(QStringLiteral("終了しますか")));
+    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(frame.isVisible());
+
+    boxes.answer(QMessageBox::Yes);
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(QFileInfo(config.path() + "/Tavari").isFile());
 }
 
 TEST_F(Frame, TogglesChangeTheSettingAtOnceButNotTheStore) {
@@ -244,7 +259,8 @@ TEST_F(Frame, ExceptionsFromEventHandlersAreShownAndTheProgramGoesOn) {
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&thrower, &event);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Thrower: broken on purpose");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("操作を最後まで行えませんでした")));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("Thrower: broken on purpose"));
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
 }
 

@@ -32,6 +32,20 @@ TEST_P(StartWithoutDisplay, PrintsOneLineAndExitsWithAnError) {
     EXPECT_TRUE(message.contains("Xvfb")) << message.toStdString();
 }
 
+// A mistyped option is the caller's error, display or not: status 2, as with a display.
+TEST(StartWithoutDisplay, AnUnknownOptionIsReportedBeforeTheDisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(GLIMMO_BINARY, {"--bogus"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 2);
+    const QString message = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(message.contains("unknown option")) << message.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, StartWithoutDisplay,
                          ::testing::Values(NoDisplayCase{nullptr}, NoDisplayCase{":4711"}));
 

@@ -175,7 +175,7 @@ TEST_F(CaptureX11, WindowAndControlPicks) {
     EXPECT_EQ(picked->Width(), 50);
     EXPECT_EQ(picked->Height(), 40);
     EXPECT_EQ(picked->Pixel(0, 0), Green);
-    EXPECT_EQ(control->Selector().HintText(), "Red one - {}");
+    EXPECT_EQ(control->Selector().HintText(), "Red one");
 }
 
 // On a display split into two monitors, the whole-screen grab, the overlay and its window

@@ -42,6 +42,7 @@ TEST(WindowWalk, PreOrderTopmostFirstDesktopLast) {
 TEST(WindowWalk, HitTestNamesEveryLevel) {
     TFakeScreen fake(64, 48);
     Populate(*fake);
+    fake->AddWindow(26, 20, {40, 12, 48, 20}, "", "");  // neither title nor class
     const auto list = BuildWindowList(*fake);
     struct TCase {
         TPoint point;
@@ -54,6 +55,7 @@ TEST(WindowWalk, HitTestNamesEveryLevel) {
         {{44, 37}, true, "Save - {Edit}", {30, 30, 45, 38}},
         {{35, 33}, true, "Save - {Edit} - {Inner}", {32, 32, 40, 36}},
         {{12, 12}, true, "Save", {10, 10, 50, 40}},  // the hidden panel is not there
+        {{44, 15}, true, "Save", {40, 12, 48, 20}},  // no "{}" for a window without a class
         {{55, 20}, true, DesktopTitle, {0, 0, 60, 45}},
         {{62, 46}, false, DesktopTitle, {0, 0, 64, 48}},
     };

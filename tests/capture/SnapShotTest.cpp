@@ -164,7 +164,9 @@ TEST(TfrmSnapShot, AnErrorIsReportedAndTheDialogCloses) {
     dialog.show();
     dialog.cmdOKClick();
     SetMessageBoxRunner({});
-    EXPECT_EQ(reported, QStringLiteral("grab failed"));
+    // A Japanese sentence first, the internal text as detail.
+    EXPECT_TRUE(reported.contains(QStringLiteral("grab failed")));
+    EXPECT_FALSE(reported.startsWith(QStringLiteral("grab failed")));
     EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "put 2"), 1);
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -67,6 +68,69 @@ TEST_F(DlgBtnTest, FilterIndexRoundTripTellsTheBitmapEntriesApart) {
         EXPECT_EQ(dialog_.FilterIndex, chosen);
         EXPECT_EQ(dialog_.FileName, folder_.filePath(QStringLiteral("無題1")));
     }
+}
+
+// Choosing another type keeps a typed extension as typed, whether the type is chosen in
+// the list (activation) or by the program.
+TEST_F(DlgBtnTest, ChoosingATypeKeepsTheTypedName) {
+    const struct {
+        const char* typed;
+        int type;
+        bool byUser;
+        const char* expected;
+    } cases[] = {
+        {"abc.png", 5, true, "abc.png"},
+        {"abc.png", 5, false, "abc.png"},
+        {"shot.JPEG", 2, true, "shot.JPEG"},
+    };
+    for (const auto& c : cases) {
+        SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn&) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            if (c.byUser) {
+                fileTypes(dialog)->setCurrentIndex(c.type - 1);
+                emit fileTypes(dialog)->activated(c.type - 1);
+            } else {
+                dialog.selectNameFilter(dialog.nameFilters()[c.type - 1]);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(name->text().toStdString(), c.expected) << c.typed << " " << c.byUser;
+            return int(QDialog::Accepted);
+        });
+        dialog_.FilterIndex = 1;
+        ASSERT_TRUE(dialog_.Execute());
+        EXPECT_EQ(dialog_.FileName, folder_.path() + '/' + QString::fromUtf8(c.expected));
+        EXPECT_EQ(dialog_.FilterIndex, c.type);
+    }
+}
+
+// A file whose contents never end (/proc/kmsg) would hang the list: icons and type names
+// come from names alone. A PNG without an extension is listed by its name, not its bytes,
+// and a FIFO in the folder is left alone.
+TEST_F(DlgBtnTest, TheListNeverReadsAFilesContents) {
+    QFile picture(folder_.filePath("picture"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    picture.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
+
+    QString listedType;
+    SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn&) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        EXPECT_NE(model, nullptr);
+        if (model == nullptr) return int(QDialog::Rejected);
+        const auto listed = [&] {
+            return model->index(folder_.filePath("picture")).isValid() &&
+                   model->index(folder_.filePath("pipe")).isValid();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(listed, 20000));
+        QTest::qWait(200);  // the reader thread fills in the types after the names
+        listedType = model->type(model->index(folder_.filePath("picture")));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_FALSE(listedType.contains("PNG")) << listedType.toStdString();
 }
 
 TEST_F(DlgBtnTest, OptionButtonStaysUnderCancelWhenResized) {
@@ -172,6 +236,26 @@ TEST_F(DlgBtnTest, PlainDialogHasNoButtonAndMissingFoldersAreRefused) {
     EXPECT_FALSE(hadButton);
     EXPECT_TRUE(warning.contains(folder_.filePath(QStringLiteral("missing"))))
         << warning.toStdString();
+}
+
+// One wording for "already exists", the program's own, in the dialog as after it.
+TEST_F(DlgBtnTest, TheOverwriteQuestionIsTheProgramsOwn) {
+    QFile existing(folder_.filePath(QStringLiteral("taken.bmp")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QStringList questions;
+    SetMessageBoxRunner([&](QMessageBox& box) {
+        questions << box.text();
+        return int(QMessageBox::No);
+    });
+    SetFileDialogRunner([&](QFileDialog& dialog, TOpenDialogBtn&) {
+        dialog.selectFile(QStringLiteral("taken.bmp"));
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    });
+    EXPECT_FALSE(dialog_.Execute());
+    EXPECT_EQ(questions, QStringList{existing.fileName() +
+                                     QStringLiteral("は既に存在します。\n置き換えますか？")});
 }
 
 // The real modal loop, answered by key presses: a name that exists is refused at the

@@ -98,7 +98,9 @@ TEST_F(FrameCopy, FailedConversionShowsTheErrorAndLeavesTheClipboardEmpty) {
     frame.actSaveClip3->trigger();
     SetClipboardConversion({});
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "TGmDIB.SetPixelFormat: injected failure");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QStringLiteral("画像をクリップボードにコピーできませんでした。")));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("TGmDIB.SetPixelFormat: injected failure"));
     EXPECT_EQ(boxes.shown[0].title, "Glimmo");
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(test::ClipboardTargets().isEmpty());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,6 +14,7 @@
 #include <QToolButton>
 
 #include "controls/CLCBox.h"
+#include "controls/MessageDlg.h"
 #include "controls/SpinNvalEdit.h"
 #include "settings/Config.h"
 #include "settings/Data.h"
@@ -261,6 +264,51 @@ TEST(SaveFileTypes, AStoredNumberOutsideTheTypesStartsOnTheNearestOne) {
                                                        {7, TSaveFileType::FullColorPng},
                                                        {99, TSaveFileType::FullColorPng}};
     for (const auto& [stored, type] : cases) EXPECT_EQ(StoredSaveFileType(stored), type) << stored;
+}
+
+// The Motif hints of a shown window as the window manager reads them: flags, functions,
+// decorations.
+std::vector<uint32_t> motifHints(const QWidget& window) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window.winId()), "_MOTIF_WM_HINTS"});
+    EXPECT_TRUE(xprop.waitForFinished(10000));
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1);
+    std::vector<uint32_t> values;
+    for (const QString& part : text.split(',', Qt::SkipEmptyParts))
+        values.push_back(part.trimmed().toUInt(nullptr, 16));
+    return values;
+}
+
+// The options dialog has no system menu and no title-bar buttons, message boxes only the
+// close button: the decoration hints say so, for window managers that read them.
+TEST_F(ConfigDialog, DialogsAskForTheirTitleBarsButtons) {
+    constexpr uint32_t decorationsGiven = 1u << 1;
+    constexpr uint32_t closeFunction = 1u << 5, minimise = 3u << 3;           // functions
+    constexpr uint32_t border = 1u << 1, title = 1u << 3, buttons = 7u << 4;  // decorations
+    const std::vector<uint32_t> options = motifHints(open());
+    ASSERT_GE(options.size(), 3u);
+    EXPECT_TRUE(options[0] & decorationsGiven);
+    EXPECT_EQ(options[1] & (closeFunction | minimise), 0u);
+    EXPECT_EQ(options[2], border | title);
+
+    std::vector<uint32_t> box;
+    Qt::WindowFlags flags;
+    SetMessageBoxRunner([&](QMessageBox& shown) {
+        flags = shown.windowFlags();
+        shown.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        box = motifHints(shown);
+        return int(QMessageBox::Ok);
+    });
+    QMessageBox message(QMessageBox::Warning, "Glimmo", "text", QMessageBox::Ok);
+    RunMessageBox(message);
+    SetMessageBoxRunner({});
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    ASSERT_GE(box.size(), 3u);
+    EXPECT_TRUE(box[0] & decorationsGiven);
+    EXPECT_EQ(box[1] & (closeFunction | minimise), closeFunction);
+    EXPECT_EQ(box[2] & (border | title | buttons), border | title | (1u << 4));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,11 +59,10 @@ TEST_F(SettingsStore, FirstRunWritesAllValuesAsText) {
 
 TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
     storeLines(
-        "Wait=abc\nWindowState=5\nBkColor=$00123456\nPngBkColor=CLBTNFACE\n"
+        "WindowState=5\nBkColor=$00123456\nPngBkColor=CLBTNFACE\n"
         "TransColor=0x000080FF\nQuality=\" -7\"\nProgress=0\nNoWait=3\nLeft=-1\n"
         "ReduceQuality=1\nPngSmall=1\n");
     EXPECT_TRUE(LoadSettings().isEmpty());
-    EXPECT_EQ(Settings.Wait, 1000);
     EXPECT_EQ(Settings.WindowState, wsNormal);
     EXPECT_EQ(Settings.BkColor, 0x00123456);
     EXPECT_EQ(Settings.PngBkColor, static_cast<TColor>(0x8000000F));
@@ -77,15 +77,26 @@ TEST_F(SettingsStore, StoredTextsLoadAsTheirValues) {
 }
 
 TEST_F(SettingsStore, UnreadableValuesAreNamedAndDefaultedWhileTheRestLoads) {
-    // BkColor is the first value read; Wait is a list, not a text.
-    storeLines("BkColor=notacolour\nWait=1, 2\nQuality=55\nPngDpi=150\nTransColor=clRed\n");
+    // BkColor is the first value read; Wait is a list, not a text; the numbers and the
+    // switch are texts that are no numbers.
+    storeLines(
+        "BkColor=notacolour\nWait=1, 2\nQuality=xyz\nProgress=yes\nPngDpi=150\n"
+        "TransColor=clRed\nCount=abc\n");
     const QStringList problems = LoadSettings();
-    ASSERT_EQ(problems.size(), 2);
-    EXPECT_TRUE(problems[0].contains("BkColor") && problems[0].contains("notacolour"));
-    EXPECT_TRUE(problems[1].contains("Wait"));
+    ASSERT_EQ(problems.size(), 5) << problems.join('|').toStdString();
+    const std::pair<const char*, const char*> named[] = {{"BkColor", "notacolour"},
+                                                         {"Wait", "Wait"},
+                                                         {"Quality", "xyz"},
+                                                         {"Progress", "yes"},
+                                                         {"Count", "abc"}};
+    for (size_t i = 0; i < std::size(named); ++i)
+        EXPECT_TRUE(problems[i].contains(named[i].first) && problems[i].contains(named[i].second))
+            << problems[i].toStdString();
     EXPECT_EQ(Settings.BkColor, clWhite);
     EXPECT_EQ(Settings.Wait, 1000);
-    EXPECT_EQ(Settings.Quality, 55);
+    EXPECT_EQ(Settings.Quality, 80);
+    EXPECT_TRUE(Settings.Progress);
+    EXPECT_EQ(Settings.Count, 10);
     EXPECT_EQ(Settings.PngDpi, 150);
     EXPECT_EQ(Settings.TransColor, clRed);
     EXPECT_EQ(Settings.Width, -1);
@@ -125,6 +136,42 @@ TEST_F(SettingsStore, FailedSaveRaisesAndLeavesNoTemporaryFile) {
     EXPECT_THROW(SaveSettings(), EWriteError);
     const QStringList left = QDir(config.path() + "/Tavari").entryList(QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(',').toStdString();
+}
+
+// A file QSettings cannot parse would load silently and then refuse every save; it is
+// reported at the start and rewritten whole from the values in force.
+TEST_F(SettingsStore, AFileThatCannotBeParsedIsReportedAndRewrittenWhole) {
+    const QByteArray broken[] = {
+        QByteArray("\xff", 1), "[Glimmo]\nWait=2000\nnoequalsign\n", "[Glimmo\nWait=2000\n",
+        QByteArray("[Glimmo]\nWait=2000\n\xff\xfe\n", 22),  // stray bytes in a good file
+    };
+    for (const QByteArray& bytes : broken) {
+        ASSERT_TRUE(QDir().mkpath(config.path() + "/Tavari"));
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        const QStringList problems = LoadSettings();
+        ASSERT_FALSE(problems.isEmpty()) << bytes.toHex().toStdString();
+        EXPECT_TRUE(problems[0].contains(SettingsFilePath()));
+        Settings.Wait = 4321;
+        SaveSettings();
+        EXPECT_TRUE(LoadSettings().isEmpty()) << bytes.toHex().toStdString();
+        EXPECT_EQ(Settings.Wait, 4321);
+    }
+}
+
+// A FIFO would block the start for ever: the load refuses what is not a regular file.
+TEST_F(SettingsStore, ASettingsPathThatIsNoRegularFileIsNotRead) {
+    ASSERT_TRUE(QDir().mkpath(config.path() + "/Tavari"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsFilePath()).constData(), 0600), 0);
+    const QStringList problems = LoadSettings();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(SettingsFilePath()));
+    EXPECT_EQ(Settings.Wait, 1000);
+    EXPECT_EQ(ReadColorSetting("Glimmo", "BkColor", clAqua), clAqua);
+    EXPECT_THROW(SaveSettings(), EWriteError);
 }
 
 // People keep their settings in version-controlled dotfiles through a link: a save writes
