@@ -132,14 +132,7 @@ TEST_F(CommandLineX, FullScreenFileHoldsTheScreensPixels) {
 // coordinates xrandr and xdotool print and reaches the left monitor; --full is the primary
 // monitor and --screen the whole desktop.
 TEST_F(CommandLineX, RegionTakesDesktopCoordinatesOnAnyMonitor) {
-    glimmo::Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
-    glimmo::Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
-    struct TMonitorsBack {
-        ~TMonitorsBack() {
-            glimmo::Run("xrandr", {"--delmonitor", "right"});
-            glimmo::Run("xrandr", {"--delmonitor", "left"});
-        }
-    } monitorsBack;
+    const TSplitMonitors split;
     const QImage desktop = screen();
     struct TCase {
         QStringList arguments;

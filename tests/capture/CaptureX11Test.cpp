@@ -181,14 +181,7 @@ TEST_F(CaptureX11, WindowAndControlPicks) {
 // On a display split into two monitors, the whole-screen grab, the overlay and its window
 // list keep to the primary one, here the right half, which does not start at the corner.
 TEST_F(CaptureX11, SplitDisplayKeepsToThePrimaryMonitor) {
-    glimmo::Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
-    glimmo::Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
-    struct TWholeAgain {
-        ~TWholeAgain() {
-            glimmo::Run("xrandr", {"--delmonitor", "right"});
-            glimmo::Run("xrandr", {"--delmonitor", "left"});
-        }
-    } wholeAgain;
+    const TSplitMonitors split;
     const TRect screen = WindowSystem().ScreenRect();
     EXPECT_EQ(screen.Left, 960);
     EXPECT_EQ(screen.Width(), 960);

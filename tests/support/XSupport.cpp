@@ -148,4 +148,14 @@ TRect TTestWindows::FrameRect(uint32_t window) const {
     return {client.Left - left, client.Top - top, client.Right + right, client.Bottom + bottom};
 }
 
+TSplitMonitors::TSplitMonitors() {
+    Run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "screen"});
+    Run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "none"});
+}
+
+TSplitMonitors::~TSplitMonitors() {
+    Run("xrandr", {"--delmonitor", "right"});
+    Run("xrandr", {"--delmonitor", "left"});
+}
+
 }  // namespace glimmo

@@ -53,6 +53,16 @@ std::vector<uint32_t> ManagedWindows();
 uint32_t RootWindow();
 void SetActiveWindowProperty(uint32_t window);
 
+// Splits the 1920-pixel test screen into two monitors side by side, the primary one on the
+// right (so it does not start at the corner), for as long as it lives.
+class TSplitMonitors {
+  public:
+    TSplitMonitors();
+    ~TSplitMonitors();
+    TSplitMonitors(const TSplitMonitors&) = delete;
+    TSplitMonitors& operator=(const TSplitMonitors&) = delete;
+};
+
 // Lets the event loop run for a while. Only for what has no condition to wait for: that
 // something does not happen within a time.
 void Settle(int ms);
