@@ -31,7 +31,7 @@ TXcbWindowSystem::TPlace TXcbWindowSystem::PlaceReply(xcb_get_window_attributes_
     return place;
 }
 
-std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos() {
+std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos(bool withNames) {
     auto* c = connection_.get();
     const std::vector<xcb_window_t> frames = Children(root_);
     std::vector<TPlaceCookies> asked;
@@ -50,7 +50,7 @@ std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos() {
     std::vector<TNameCookies> names;
     for (const xcb_window_t client : clients) {
         states.push_back(AskState(client));
-        names.push_back(AskNames(client));
+        if (withNames) names.push_back(AskNames(client));
     }
     const std::vector<xcb_window_t> own = OwnWindows();
     const auto isOwn = [&](xcb_window_t w) {
@@ -64,7 +64,7 @@ std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos() {
         info.Visible = true;
         info.Own = isOwn(clients[i]) || isOwn(shown[i]);
         info.Minimized = MinimizedReply(states[i]);
-        ReadNames(names[i], info);
+        if (withNames) ReadNames(names[i], info);
     }
     return infos;
 }
@@ -92,7 +92,7 @@ std::vector<std::vector<TWindowInfo>> TXcbWindowSystem::VisibleChildWindowInfos(
     std::vector<TAsked> asked;
     for (size_t i = 0; i < parents.size(); ++i) {
         if (parents[i] == root_) {
-            result[i] = VisibleTopLevelInfos();
+            result[i] = VisibleTopLevelInfos(withNames);
             continue;
         }
         const std::vector<xcb_window_t> children = ChildrenReply(trees[i]);

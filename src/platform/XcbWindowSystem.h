@@ -82,7 +82,7 @@ class TXcbWindowSystem : public TWindowSystem {
     bool MinimizedReply(const TStateCookies& cookies);
     TPlace PlaceReply(xcb_get_window_attributes_cookie_t attributes,
                       xcb_get_geometry_cookie_t geometry);
-    std::vector<TWindowInfo> VisibleTopLevelInfos();
+    std::vector<TWindowInfo> VisibleTopLevelInfos(bool withNames);
     std::vector<xcb_window_t> OwnWindows();
 
     // The shared segment, made (again) when it cannot hold Bytes; null when the server
