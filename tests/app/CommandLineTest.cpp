@@ -110,8 +110,9 @@ TEST(ParseLine, FileTypeFollowsTheExtensionAndStandardOutputIsPng) {
 TEST(Usage, BothLanguagesNameEveryOption) {
     for (const bool japanese : {true, false}) {
         const std::string text = UsageText(japanese);
-        for (const char* option : {"--full", "--screen", "--active", "--region", "--pick", "--delay",
-                                   "--cursor", "-o", "--type", "--copy", "--help", "--version"})
+        for (const char* option :
+             {"--full", "--screen", "--active", "--region", "--pick", "--delay", "--cursor", "-o",
+              "--type", "--copy", "--help", "--version"})
             EXPECT_NE(text.find(option), std::string::npos) << option << " " << japanese;
     }
     EXPECT_NE(UsageText(true).find("使い方"), std::string::npos);

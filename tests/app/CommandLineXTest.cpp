@@ -139,9 +139,9 @@ TEST_F(CommandLineX, RegionTakesDesktopCoordinatesOnAnyMonitor) {
         QRect expected;
     };
     const TCase cases[] = {
-        {{"--region", "30,40,200,150"}, {30, 40, 200, 150}},       // the red window, left
-        {{"--region", "900,250,120,60"}, {900, 250, 120, 60}},     // across both monitors
-        {{"--full"}, {960, 0, 960, 1080}},                         // the primary monitor
+        {{"--region", "30,40,200,150"}, {30, 40, 200, 150}},        // the red window, left
+        {{"--region", "900,250,120,60"}, {900, 250, 120, 60}},      // across both monitors
+        {{"--full"}, {960, 0, 960, 1080}},                          // the primary monitor
         {{"--screen"}, {0, 0, desktop.width(), desktop.height()}},  // every monitor
     };
     for (const TCase& c : cases) {
