@@ -154,8 +154,12 @@ TSplitMonitors::TSplitMonitors() {
 }
 
 TSplitMonitors::~TSplitMonitors() {
-    Run("xrandr", {"--delmonitor", "right"});
-    Run("xrandr", {"--delmonitor", "left"});
+    try {
+        Run("xrandr", {"--delmonitor", "right"});
+        Run("xrandr", {"--delmonitor", "left"});
+    } catch (const std::exception& error) {  // a destructor must not throw; say what stays split
+        std::fprintf(stderr, "the monitors stay split: %s\n", error.what());
+    }
 }
 
 }  // namespace glimmo
