@@ -87,7 +87,7 @@ std::unique_ptr<TBitmap> TWaylandWindowSystem::GrabActiveWindow(bool withCursor)
 }
 
 const std::vector<TWindowInfo>& TWaylandWindowSystem::Windows(bool refresh) {
-    if (refresh || listed_.empty()) listed_ = windows_ ? windows_->Windows() : listed_;
+    if (windows_ && (refresh || listed_.empty())) listed_ = windows_->Windows();
     return listed_;
 }
 

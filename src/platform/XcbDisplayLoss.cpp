@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace glimmo {
 namespace {
@@ -22,6 +23,12 @@ void Handler(QtMsgType type, const QMessageLogContext& context, const QString& m
         // and Qt's own lines.
         std::_Exit(LostStatus.load());
     }
+    // Qt's X11 plugin reports the failures that precede a broken connection (a shared
+    // memory segment the dying server refuses) in its own category; they would stand
+    // before the one line above, and no user can act on them.
+    if (context.category != nullptr && std::strcmp(context.category, "qt.qpa.xcb") == 0 &&
+        type == QtWarningMsg)
+        return;
     if (Previous) Previous(type, context, message);
 }
 
