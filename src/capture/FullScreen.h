@@ -36,6 +36,9 @@ class TfrmScreen : public QDialog {
 
     const TScreenSelector& Selector() const { return *selector_; }
     TfrmZoom* Zoom() const { return zoom_; }
+    // Whether pointer positions are pixels of the frozen screen yet (on Wayland only once
+    // the compositor has made the overlay full screen).
+    bool TakesInput() const;
 
     // Event handlers, reachable without the widget's events.
     void imgScreenMouseMove(TPoint point);
@@ -59,7 +62,6 @@ class TfrmScreen : public QDialog {
     void Apply(TOverlayVerdict verdict);
     void Repaint();
     bool RegionMode() const { return options_.Mode == TOverlayMode::Region; }
-    bool TakesInput() const;
 
     TOverlayOptions options_;
     TRect screen_;  // the primary screen, asked once: the picture and the overlay cover it

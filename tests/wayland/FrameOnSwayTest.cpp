@@ -1,17 +1,24 @@
 // The windowed program on a Wayland desktop (headless sway): the frame is a native Wayland
-// window, the capture commands that sway allows are offered, and a full-screen capture
-// holds the screen as grim sees it, without Glimmo's own windows.
+// window, the capture commands that sway allows are offered, a full-screen capture holds
+// the screen as grim sees it, without Glimmo's own windows, and a virtual pointer drags a
+// region and picks a window on the frozen screen.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "app/Main.h"
+#include "capture/FullScreen.h"
 #include "document/Disp.h"
 #include "document/DispImage.h"
+#include "platform/SwayIpc.h"
+#include "platform/SwayTree.h"
 #include "settings/Data.h"
 
 namespace glimmo {
@@ -28,6 +35,80 @@ QImage grimShot(const QString& name) {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+QString testProgram(const char* name) {
+    return QString::fromLocal8Bit(qgetenv("GLIMMO_TEST_BIN")) + "/" + name;
+}
+
+constexpr QRgb Background = 0xFF336699;  // the session's
+constexpr QRgb WindowColour = 0xFF11AA55;
+
+// A floating window of one colour over the frame, for every test of the program.
+class TSolidWindowShown : public testing::Environment {
+  public:
+    void SetUp() override {
+        window_.start(testProgram("wayland_solid_window"), {"#11aa55"});
+        ASSERT_TRUE(window_.waitForStarted(10000));
+    }
+    void TearDown() override {
+        window_.kill();
+        window_.waitForFinished(5000);
+    }
+
+  private:
+    QProcess window_;
+};
+testing::Environment* const SolidWindow = testing::AddGlobalTestEnvironment(new TSolidWindowShown);
+
+QImage screenWithWindow() {
+    QImage screen;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            screen = grimShot("window.png");
+            int count = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x)
+                    count += screen.pixel(x, y) == WindowColour;
+            return count == 400 * 300;
+        },
+        10000);
+    return shown ? screen : QImage();
+}
+
+TfrmScreen* shownOverlay() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* overlay = qobject_cast<TfrmScreen*>(widget); overlay && overlay->isVisible())
+            return overlay;
+    return nullptr;
+}
+
+// Once the overlay covers the screen and takes input, a virtual pointer takes the steps;
+// an overlay still open after 20 seconds is cancelled, so a lost pointer fails the test
+// instead of hanging it.
+class TPointerOnOverlay {
+  public:
+    explicit TPointerOnOverlay(const QStringList& steps) {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this, steps] {
+            if (TfrmScreen* overlay = shownOverlay(); overlay && overlay->TakesInput()) {
+                poll_.stop();
+                pointer_.start(testProgram("wayland_virtual_pointer"),
+                               QStringList{"1280", "720"} + steps);
+            }
+        });
+        poll_.start();
+        QTimer::singleShot(20000, [] {
+            if (TfrmScreen* overlay = shownOverlay()) overlay->reject();
+        });
+    }
+    ~TPointerOnOverlay() { pointer_.waitForFinished(5000); }
+    TPointerOnOverlay(const TPointerOnOverlay&) = delete;
+    TPointerOnOverlay& operator=(const TPointerOnOverlay&) = delete;
+
+  private:
+    QTimer poll_;
+    QProcess pointer_;
+};
+
 QImage imageOf(const TBitmap& bitmap) {
     return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerLine(),
                   QImage::Format_RGB32)
@@ -37,7 +118,7 @@ QImage imageOf(const TBitmap& bitmap) {
 TEST(FrameOnSway, FullScreenCaptureHoldsTheScreenWithoutTheFrame) {
     ASSERT_TRUE(waylandPlatform);
     EXPECT_TRUE(QGuiApplication::platformName().startsWith("wayland"));
-    const QImage before = grimShot("before.png");
+    const QImage before = screenWithWindow();
     ASSERT_FALSE(before.isNull());
 
     TfrmMain frame;
@@ -57,6 +138,56 @@ TEST(FrameOnSway, FullScreenCaptureHoldsTheScreenWithoutTheFrame) {
     const QImage captured = imageOf(disp->imgDisp->Picture());
     ASSERT_EQ(captured.size(), before.size());
     EXPECT_TRUE(captured == before) << "the capture shows more than the screen without Glimmo";
+    disp->SetTag(CaptureSaved);
+}
+
+// The pointer first appears during the drag, after the screen froze: no cursor in the
+// picture, which lies on the background only.
+TEST(FrameOnSway, RegionIsTheDraggedRectangle) {
+    TfrmMain frame;
+    Settings.NoWait = true;
+    Settings.MouseCapture = false;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 10000));
+    {
+        const TPointerOnOverlay pointer({"300,250", "down", "250,200", "150,150", "100,100", "up"});
+        frame.actBorder->trigger();
+    }
+    TfrmDisp* disp = frame.ActiveDisp();
+    ASSERT_NE(disp, nullptr) << "the drag made no capture";
+    const QImage captured = imageOf(disp->imgDisp->Picture());
+    EXPECT_EQ(captured.size(), QSize(201, 151));
+    QImage background(201, 151, QImage::Format_RGB32);
+    background.fill(Background);
+    EXPECT_TRUE(captured == background);
+    disp->SetTag(CaptureSaved);
+}
+
+TEST(FrameOnSway, WindowPickIsTheWindowUnderThePointer) {
+    const QImage screen = screenWithWindow();
+    const auto tree = SwayRequest(SwayGetTree, std::chrono::seconds(2));
+    ASSERT_TRUE(tree);
+    TRect solid;
+    for (const TWindowInfo& window : ParseSwayTree(*tree, 1).Windows)
+        if (window.Title == "glimmo-solid") solid = window.Rect;
+    ASSERT_GT(solid.Width(), 400) << "the floating window is not in sway's tree";
+    const QRect expected(solid.Left, solid.Top, solid.Width(), solid.Height());
+
+    TfrmMain frame;
+    Settings.NoWait = true;
+    Settings.MouseCapture = false;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 10000));
+    {
+        const QPoint centre = expected.center();
+        const TPointerOnOverlay pointer({QString("%1,%2").arg(centre.x() - 5).arg(centre.y()),
+                                         QString("%1,%2").arg(centre.x()).arg(centre.y()), "down",
+                                         "up"});
+        frame.actWindow->trigger();
+    }
+    TfrmDisp* disp = frame.ActiveDisp();
+    ASSERT_NE(disp, nullptr) << "the click picked nothing";
+    EXPECT_TRUE(imageOf(disp->imgDisp->Picture()) == screen.copy(expected));
     disp->SetTag(CaptureSaved);
 }
 

@@ -112,7 +112,7 @@ TEST_F(SwaySession, ActiveWindowIsSwaysFocusedWindow) {
 // does. Without the option the picture is grim's without its option too; headless sway
 // draws its software cursor into every frame, so both still show it there.
 TEST_F(SwaySession, CursorWhereThePointerIs) {
-    TBackground pointer(TestProgram("wayland_virtual_pointer") + " 200 600 1280 720");
+    TBackground pointer(TestProgram("wayland_virtual_pointer") + " 1280 720 200,600 hold");
     const QImage withCursor =
         GrimUntil("-c", [](const QImage& p) { return Difference(p, screen_) != ""; });
     ASSERT_NE(Difference(withCursor, screen_), "") << "no cursor appeared";
