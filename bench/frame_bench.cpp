@@ -1,8 +1,9 @@
 // bench_frame: what a user of the frame feels on the display it runs on. The time from the
-// whole-screen command (NoWait on) to the picture painted in its image window, the settle
-// after hiding the frame left out: the first capture of the session and the median of the
-// next five. And the program's resident memory at start, with six captures open and after
-// closing them: six image windows, then six captures into one reused window.
+// whole-screen command (NoWait on) to the picture painted in its image window, in two
+// parts: from the command to the grab (hiding the frame until the screen shows what lay
+// below it) and from the grab to the picture shown; the first capture of the session and
+// the median of the next five. And the program's resident memory at start, with six captures open
+// and after closing them: six image windows, then six captures into one reused window.
 // bench/frame_bench.sh runs it at 1920x1080 and 3840x2160.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@
 
 #include "app/Main.h"
 #include "document/Disp.h"
-#include "platform/XcbWindowSystem.h"
+#include "platform/WindowSystem.h"
 #include "settings/Data.h"
 
 namespace glimmo {
@@ -47,6 +48,12 @@ class TTimedScreen : public TWindowSystem {
     TPoint PointerPosition() override { return real_->PointerPosition(); }
     TWindowHandle WindowFromPoint(TPoint p) override { return real_->WindowFromPoint(p); }
     std::optional<TCursorImage> CursorImage() override { return real_->CursorImage(); }
+    std::unique_ptr<THideWatch> WatchHiding(TWindowHandle w) override {
+        return real_->WatchHiding(w);
+    }
+    std::unique_ptr<TBitmap> GrabActiveWindow(bool withCursor) override {
+        return real_->GrabActiveWindow(withCursor);
+    }
     THandOverResult SaveClipboard(const std::function<unsigned long()>& served,
                                   int idleLimitMs) override {
         return real_->SaveClipboard(served, idleLimitMs);
@@ -85,11 +92,17 @@ void Idle(int milliseconds) {
     while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// One whole-screen capture; the milliseconds from the grab to the end of the event
-// round in which the new picture was painted, or a negative value when it never was.
-double CaptureToShown() {
+struct TCaptureTimes {
+    double CommandToGrab = -1;  // milliseconds
+    double GrabToShown = -1;    // negative when the picture was never painted
+};
+
+// One whole-screen capture, up to the end of the event round in which the new picture
+// was painted.
+TCaptureTimes CaptureToShown() {
     Watch->Painted = false;
     Watch->Watched = nullptr;
+    const auto command = Clock::now();
     Frame->actFull->trigger();
     Watch->Watched = Frame->ActiveDisp()->imgDisp;
     Frame->ActiveDisp()->imgDisp->update();  // painted at the latest in the next round
@@ -98,15 +111,18 @@ double CaptureToShown() {
     while (!Watch->Painted && limit.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const auto shown = Clock::now();
-    if (!Watch->Painted) return -1;
-    return std::chrono::duration<double, std::milli>(shown - Screen->GrabbedAt).count();
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    return {ms(Screen->GrabbedAt - command), Watch->Painted ? ms(shown - Screen->GrabbedAt) : -1};
 }
 
 void TimeOneCapture(benchmark::State& state) {
     for (auto _ : state) {
-        const double ms = CaptureToShown();
-        if (ms < 0) state.SkipWithError("the picture was never painted");
-        state.SetIterationTime(ms / 1000);
+        const TCaptureTimes times = CaptureToShown();
+        if (times.GrabToShown < 0) state.SkipWithError("the picture was never painted");
+        state.SetIterationTime(times.GrabToShown / 1000);
+        state.counters["command_to_grab_ms"] = times.CommandToGrab;
         state.PauseTiming();
         Idle(300);  // the frame is back in front before the next command
         state.ResumeTiming();
@@ -187,7 +203,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    auto timed = std::make_unique<TTimedScreen>(std::make_unique<TXcbWindowSystem>());
+    WindowSystem();  // the session's, X11 or Wayland
+    auto timed = std::make_unique<TTimedScreen>(SetWindowSystem(nullptr));
     Screen = timed.get();
     auto previous = SetWindowSystem(std::move(timed));
     TPaintWatch watch;

@@ -2,16 +2,19 @@
 # Whole-process time of a full-screen capture to a PNG file in a headless sway session
 # (1280x720 and 1920x1080, a solid background): `glimmo --full -o` and `grim` interleaved
 # RUNS times (default 21), median of each and their ratio, with glimmo's start-up alone and
-# a capture to a bitmap file (no PNG encoding) for where the time goes. Run by
-# hand after a Release build:
-#   bench/wayland_bench.sh [path/to/glimmo]      (default build-bench/src/app/glimmo)
+# a capture to a bitmap file (no PNG encoding) for where the time goes; then the windowed
+# program's whole-screen command to the picture shown (bench_frame, a native Wayland
+# client). Run by hand after a Release build:
+#   bench/wayland_bench.sh [path/to/glimmo [path/to/bench_frame]]
+#   (defaults build-bench/src/app/glimmo and build-bench/bench/bench_frame)
 # Needs sway and grim (scripts/install-deps.sh --test).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != "--inside-session" ]; then
   glimmo=$(realpath "${1:-$here/../build-bench/src/app/glimmo}")
-  exec "$here/../tests/wayland/run-in-sway.sh" 900 "$glimmo" "$0" -- "$(basename "$0")" \
+  frame=$(realpath "${2:-$(dirname "$glimmo")/../../bench/bench_frame}")
+  exec "$here/../tests/wayland/run-in-sway.sh" 900 "$glimmo" "$frame" "$0" -- "$(basename "$0")" \
     --inside-session "${RUNS:-21}"
 fi
 
@@ -57,3 +60,9 @@ for mode in 1280x720 1920x1080; do
   printf 'ratio glimmo/grim: %s (defaults), %s (not interlaced)\n' \
     "$(awk "BEGIN { printf \"%.2f\", $g / $r }")" "$(awk "BEGIN { printf \"%.2f\", $p / $r }")"
 done
+
+# The frame tiled over the output, the picture shown in a new image window each time.
+swaymsg "output HEADLESS-1 mode 1920x1080" >/dev/null
+echo "== the frame's whole-screen command at 1920x1080 (bench_frame)"
+QT_QPA_PLATFORM=wayland "$GLIMMO_TEST_BIN/bench_frame" --benchmark_filter=Capture 2>&1 |
+  grep -E 'Capture.*(repeats:1/|median)'

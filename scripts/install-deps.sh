@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
-  libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev libxcb-damage0-dev libx11-dev
+  libx11-xcb-dev
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland
   libjpeg62-turbo-dev zlib1g-dev
   fonts-ipafont-gothic
@@ -17,7 +18,7 @@ packages=(
 # Headless sway (with grim to compare against, weston as a compositor without a capture
 # path) runs the Wayland session tests.
 test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils x11-xserver-utils xclip pngcheck
-               xauth xfce4-settings dbus-daemon sway grim weston)
+               xauth xfce4-settings dbus-daemon sway grim weston xcompmgr)
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;

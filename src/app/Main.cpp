@@ -229,6 +229,8 @@ void TfrmMain::changeEvent(QEvent* event) {
         return;
     }
     QTimer::singleShot(0, this, [this] {
+        // Run late, after the frame went inactive again: that deactivation rules.
+        if (!isActiveWindow()) return;
         restoring_ = false;
         if (TfrmDisp* front = ActiveDisp()) mdiArea->setActiveSubWindow(front);
     });

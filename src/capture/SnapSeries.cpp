@@ -27,10 +27,9 @@ std::unique_ptr<TBitmap> grabScreen() {
     return shot;
 }
 
-// The window manager unmaps a hidden window's frame within milliseconds, but the windows
-// below need up to ~50 ms (more under load) to repaint what it covered.
-constexpr int UnmapTimeoutMs = 2000;
-constexpr int RepaintMs = 150;
+// The window manager unmaps a hidden window's frame and the screen is painted without it
+// within milliseconds; a window system that never tells is not waited for longer.
+constexpr int HideLimitMs = 2000;
 
 void processEventsFor(int milliseconds, const std::function<bool()>& until = {}) {
     QElapsedTimer clock;
@@ -57,13 +56,11 @@ int RunSnapSeries(TSnapTarget& target, const TSnapSteps& steps) {
 }
 
 void HideAndSettle(QWidget& window) {
-    const auto handle = static_cast<TWindowHandle>(window.winId());
     const TInputBlock noCommands;  // the repaints are wanted, the user's clicks are not
+    const std::unique_ptr<THideWatch> watch =
+        WindowSystem().WatchHiding(static_cast<TWindowHandle>(window.winId()));
     window.hide();
-    QCoreApplication::processEvents();
-    processEventsFor(UnmapTimeoutMs,
-                     [handle] { return !WindowSystem().WindowInfo(handle).Visible; });
-    processEventsFor(RepaintMs);
+    processEventsFor(HideLimitMs, [&watch] { return watch->Gone(); });
 }
 
 }  // namespace glimmo

@@ -1,5 +1,7 @@
 #include "platform/SwayTree.h"
 
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +31,7 @@ TWindowInfo WindowOf(const QJsonObject& node, double desktopScale) {
     window.Handle = static_cast<TWindowHandle>(node["id"].toInteger());
     window.Rect = DesktopRect(LogicalRectOf(node["rect"].toObject()), desktopScale);
     window.Visible = true;
+    window.Own = node["pid"].toInteger() == getpid();
     window.Title = node["name"].toString().toStdString();
     QString className = node["app_id"].toString();  // null for X11 programs
     if (className.isEmpty()) className = node["window_properties"].toObject()["class"].toString();

@@ -1,6 +1,7 @@
 #include "platform/WaylandWindowSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace glimmo {
 
@@ -119,6 +120,40 @@ TWindowHandle TWaylandWindowSystem::WindowFromPoint(TPoint point) {
     for (const TWindowInfo& info : Windows(false))
         if (info.Visible && PtInRect(info.Rect, point)) return info.Handle;
     return NoWindow;
+}
+
+namespace {
+
+// Three frames at 60 Hz: the compositor has shown the screen without the window by then.
+constexpr auto UnlistedHideTime = std::chrono::milliseconds(50);
+
+class TListedHideWatch : public THideWatch {
+  public:
+    explicit TListedHideWatch(TWindowSource& windows) : windows_(windows) {}
+    bool Gone() override {
+        const auto listed = windows_.Windows();
+        return std::none_of(listed.begin(), listed.end(),
+                            [](const TWindowInfo& window) { return window.Own; });
+    }
+
+  private:
+    TWindowSource& windows_;
+};
+
+class TTimedHideWatch : public THideWatch {
+  public:
+    bool Gone() override { return std::chrono::steady_clock::now() >= end_; }
+
+  private:
+    std::chrono::steady_clock::time_point end_ =
+        std::chrono::steady_clock::now() + UnlistedHideTime;
+};
+
+}  // namespace
+
+std::unique_ptr<THideWatch> TWaylandWindowSystem::WatchHiding(TWindowHandle) {
+    if (windows_) return std::make_unique<TListedHideWatch>(*windows_);
+    return std::make_unique<TTimedHideWatch>();
 }
 
 std::unique_ptr<TWindowSystem> CreateWaylandWindowSystem() {

@@ -40,6 +40,9 @@ class TWaylandWindowSystem : public TWindowSystem {
     TPoint PointerPosition() override { return {}; }
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override { return std::nullopt; }
+    // Where the compositor lists windows, gone once none of this program's is listed;
+    // elsewhere after a few frames' time.
+    std::unique_ptr<THideWatch> WatchHiding(TWindowHandle window) override;
     THandOverResult SaveClipboard(const std::function<unsigned long()>&, int) override {
         return THandOverResult::NoManager;
     }

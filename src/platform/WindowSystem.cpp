@@ -29,7 +29,22 @@ std::unique_ptr<TWindowSystem> CreateFromEnvironment() {
     return LoadFakeWindowSystem(in);
 }
 
+class TInvisibleWatch : public THideWatch {
+  public:
+    TInvisibleWatch(TWindowSystem& system, TWindowHandle window)
+        : system_(system), window_(window) {}
+    bool Gone() override { return !system_.WindowInfo(window_).Visible; }
+
+  private:
+    TWindowSystem& system_;
+    TWindowHandle window_;
+};
+
 }  // namespace
+
+std::unique_ptr<THideWatch> TWindowSystem::WatchHiding(TWindowHandle window) {
+    return std::make_unique<TInvisibleWatch>(*this, window);
+}
 
 std::vector<std::vector<TWindowInfo>> TWindowSystem::VisibleChildWindowInfos(
     const std::vector<TWindowHandle>& parents, bool withNames) {

@@ -67,6 +67,14 @@ struct TWindowSystemFeatures {
     bool CanDrawCursor() const { return CursorMissing.empty(); }
 };
 
+// Follows one of this program's windows while it is being hidden: Gone() tells, without
+// waiting, whether the screen no longer shows it, so that a grab now leaves it out.
+class THideWatch {
+  public:
+    virtual ~THideWatch() = default;
+    virtual bool Gone() = 0;
+};
+
 // How asking the desktop's clipboard manager to keep a copy ended.
 enum class THandOverResult { NotOwner, NoManager, Saved, Refused, TimedOut };
 
@@ -113,6 +121,9 @@ class TWindowSystem {
     virtual TWindowHandle WindowFromPoint(TPoint point) = 0;
     // The cursor shown right now, or nothing when the system cannot tell.
     virtual std::optional<TCursorImage> CursorImage() = 0;
+    // Made just before Window (one of this program's) is hidden. By default the window is
+    // gone once WindowInfo calls it invisible.
+    virtual std::unique_ptr<THideWatch> WatchHiding(TWindowHandle window);
 
     // Asks the desktop's clipboard manager to save what this program offers on the
     // clipboard (which it must own), running the event loop without user input meanwhile so

@@ -3,6 +3,7 @@
 // client windows, EWMH for the active window and titles, XFixes for the cursor image.
 #pragma once
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <initializer_list>
@@ -40,6 +41,7 @@ class TXcbWindowSystem : public TWindowSystem {
     TPoint PointerPosition() override;
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override;
+    std::unique_ptr<THideWatch> WatchHiding(TWindowHandle window) override;
     THandOverResult SaveClipboard(const std::function<unsigned long()>& servedRequests,
                                   int idleLimitMs) override;
 
@@ -84,6 +86,7 @@ class TXcbWindowSystem : public TWindowSystem {
                       xcb_get_geometry_cookie_t geometry);
     std::vector<TWindowInfo> VisibleTopLevelInfos(bool withNames);
     std::vector<xcb_window_t> OwnWindows();
+    xcb_damage_damage_t WatchRootDamage(uint8_t& firstEvent);
 
     // The shared segment, made (again) when it cannot hold Bytes; null when the server
     // takes none.
