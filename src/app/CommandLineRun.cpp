@@ -99,6 +99,10 @@ std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
 }
 
 std::unique_ptr<TBitmap> pickWindow(const TCommandLine& line) {
+    if (DesktopPicksWindows()) {
+        if (auto picked = GrabPickedWindow(line.Cursor)) return picked;
+        throw ERunFailure(ExitCancelled, "the pick was cancelled");
+    }
     TfrmScreen overlay({TOverlayMode::Window, line.Cursor, Settings.ShowHint});
     overlay.exec();
     if (!overlay.Accepted()) throw ERunFailure(ExitCancelled, "the pick was cancelled");

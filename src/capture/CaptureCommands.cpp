@@ -8,6 +8,7 @@ std::string WhyUnavailable(TCaptureCommand command, const TWindowSystemFeatures&
         case TCaptureCommand::ActiveWindow:
             return features.ActiveWindowMissing;
         case TCaptureCommand::Window:
+            return features.PicksWindows ? std::string() : features.WindowListMissing;
         case TCaptureCommand::Control:
             return features.WindowListMissing;
         case TCaptureCommand::FullScreen:

@@ -1,9 +1,13 @@
 #include "capture/GrabWindow.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace glimmo {
 namespace {
+
+constexpr int FocusPassMs = 200;
 
 // Premultiplied source over the destination channel.
 uint8_t Over(uint32_t source, int shift, uint8_t destination, uint32_t alpha) {
@@ -44,12 +48,21 @@ std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen) {
 
 TWindowHandle ChooseForegroundWindow(TWindowSystem& system) {
     TWindowHandle window = system.ForegroundWindow();
+    // A window manager clears the active window for a moment while it passes the focus on
+    // from a window just hidden (the frame, stepping aside): ask again for a little while.
+    for (int waited = 0; window == NoWindow && waited < FocusPassMs; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        window = system.ForegroundWindow();
+    }
     if (window == NoWindow) return NoWindow;
     const auto stacking = system.TopLevelWindows();
+    const TRect desktop = system.DesktopRect();
     auto below = std::find(stacking.begin(), stacking.end(), window);
     while (true) {
         const TWindowInfo info = system.WindowInfo(window);
-        if (info.Visible && !info.Minimized) return window;
+        // Window managers keep small helper windows mapped off the screen (openbox's at
+        // -100,-100): what lies wholly outside the desktop is nothing to capture.
+        if (info.Visible && !info.Minimized && ClipToScreen(info.Rect, desktop)) return window;
         if (below == stacking.end() || ++below == stacking.end()) return NoWindow;
         window = *below;
     }
@@ -88,6 +101,16 @@ std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor) {
     const auto area = ClipToScreen(system.WindowInfo(window).Rect, system.ScreenRect());
     if (!area) return nullptr;
     return GrabArea(*area, withCursor);
+}
+
+bool DesktopPicksWindows() {
+    return WindowSystem().Features().PicksWindows;
+}
+
+std::unique_ptr<TBitmap> GrabPickedWindow(bool withCursor) {
+    TWindowSystem& system = WindowSystem();
+    EnsureCanGrab(system);
+    return system.GrabPickedWindow(withCursor);
 }
 
 std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor) {

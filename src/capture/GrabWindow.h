@@ -20,6 +20,12 @@ std::unique_ptr<TBitmap> GrabWindow(bool foreground, bool withCursor);
 // is not over one of this program's windows.
 std::unique_ptr<TBitmap> GrabArea(const TRect& area, bool withCursor);
 
+// Where the desktop picks windows itself rather than telling where they are (KWin): the
+// picture of the window the user picked there, null when the user cancelled. Raises
+// ECaptureUnavailable where the desktop offers no pixels.
+bool DesktopPicksWindows();
+std::unique_ptr<TBitmap> GrabPickedWindow(bool withCursor);
+
 // The system's features, once it is known to offer screen pixels; raises
 // ECaptureUnavailable with the reason for the user where it does not.
 TWindowSystemFeatures EnsureCanGrab(TWindowSystem& system);
@@ -32,7 +38,8 @@ bool CursorWanted(bool asked);
 std::optional<TRect> ClipToScreen(const TRect& window, const TRect& screen);
 
 // The window that GrabWindow(true, ...) grabs: the foreground window, or the first one
-// below it in the stacking order that is visible and not minimized.
+// below it in the stacking order that is visible, not minimized and at least partly on the
+// desktop.
 TWindowHandle ChooseForegroundWindow(TWindowSystem& system);
 
 // Blends Cursor into Bitmap with its hotspot on Hotspot (bitmap coordinates).

@@ -56,7 +56,7 @@ int RunSnapSeries(TSnapTarget& target, const TSnapSteps& steps) {
 }
 
 void HideAndSettle(QWidget& window) {
-    const TInputBlock noCommands;  // the repaints are wanted, the user's clicks are not
+    const TInputBlock noCommands(&window);  // the repaints are wanted, the clicks are not
     const std::unique_ptr<THideWatch> watch =
         WindowSystem().WatchHiding(static_cast<TWindowHandle>(window.winId()));
     window.hide();

@@ -60,7 +60,8 @@ class TfrmDisp : public QMdiSubWindow {
     // Capture operations: each waits (unless NoWait), obtains the pixels, puts them in this
     // window, and shows the frame again however it ends. ScreenCapture grabs the whole
     // screen or the foreground window; WindowCapture lets the user pick a window (or a
-    // control) on the frozen screen; BorderCapture lets the user drag a region.
+    // control) on the frozen screen, or a window in the desktop's own pick where it tells no
+    // window places (KWin); BorderCapture lets the user drag a region.
     void ScreenCapture(bool foreground);
     void WindowCapture(bool control);
     void BorderCapture();
@@ -94,6 +95,7 @@ class TfrmDisp : public QMdiSubWindow {
     void setRanges(int horizontal, int vertical);
     void moveBar(Qt::Orientation bar, int pixels);
     void captureFromOverlay(TOverlayMode mode);
+    void pickedWindowCapture();
 
     TWheelDistance vertWheel_, horzWheel_;
     int horzRange_ = 0;

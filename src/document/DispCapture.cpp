@@ -48,7 +48,17 @@ void TfrmDisp::ScreenCapture(bool foreground) {
 }
 
 void TfrmDisp::WindowCapture(bool control) {
+    if (!control && DesktopPicksWindows()) return pickedWindowCapture();
     captureFromOverlay(control ? TOverlayMode::Control : TOverlayMode::Window);
+}
+
+// The desktop's own pick, where it tells no window places: a cancel leaves the window as
+// a cancelled overlay does.
+void TfrmDisp::pickedWindowCapture() {
+    TShowAgain showAgain(window());
+    WaitBeforeCapture();
+    if (auto bitmap = GrabPickedWindow(CursorWanted(Settings.MouseCapture)))
+        AssignCapture(std::move(*bitmap));
 }
 
 void TfrmDisp::BorderCapture() {

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <optional>
 
 #include "platform/DBusPeers.h"
 #include "platform/PipedCall.h"
@@ -28,7 +29,11 @@ const QString Service = QStringLiteral("org.kde.KWin");
 const QString Path = QStringLiteral("/org/kde/KWin/ScreenShot2");
 const QString Interface = QStringLiteral("org.kde.KWin.ScreenShot2");
 const QString NoAuthorized = QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized");
+const QString Cancelled = QStringLiteral("org.kde.KWin.ScreenShot2.Error.Cancelled");
 const int ProbeLimitMs = 2000;
+// KWin's own pick waits for the user's click or Escape.
+const int PickLimitMs = 10 * 60 * 1000;
+const uint PickWindow = 0;  // CaptureInteractive's kind: a window, not a screen
 // The largest picture allowed, at 8 bytes a pixel (the widest QImage formats).
 const qsizetype MaxPixelBytes = qsizetype(PictureLimits.maxPixels) * 8;
 
@@ -46,6 +51,10 @@ class TKWinScreenShot final : public TWholeDesktopSource {
     std::unique_ptr<TBitmap> GrabActiveWindow(bool withCursor) override {
         return capture(QStringLiteral("CaptureActiveWindow"), withCursor);
     }
+    bool PicksWindows() const override { return true; }
+    std::unique_ptr<TBitmap> GrabPickedWindow(bool withCursor) override {
+        return capture(QStringLiteral("CaptureInteractive"), withCursor, PickWindow);
+    }
 
   protected:
     std::unique_ptr<TBitmap> CaptureDesktop(bool withCursor) override {
@@ -53,22 +62,28 @@ class TKWinScreenShot final : public TWholeDesktopSource {
     }
 
   private:
-    std::unique_ptr<TBitmap> capture(const QString& method, bool withCursor);
+    // Null only where the user cancelled KWin's pick.
+    std::unique_ptr<TBitmap> capture(const QString& method, bool withCursor,
+                                     std::optional<uint> pickKind = std::nullopt);
     QVariantMap attributesOf(const QDBusMessage& reply) const;
 
     int limitMs_;
 };
 
-std::unique_ptr<TBitmap> TKWinScreenShot::capture(const QString& method, bool withCursor) {
+std::unique_ptr<TBitmap> TKWinScreenShot::capture(const QString& method, bool withCursor,
+                                                  std::optional<uint> pickKind) {
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, method);
+    if (pickKind) call << *pickKind;
     // The window frame belongs to a window's picture, as on X11.
     call << QVariantMap{{QStringLiteral("include-cursor"), withCursor},
                         {QStringLiteral("include-decoration"), true},
                         {QStringLiteral("native-resolution"), true}};
+    const int limitMs = pickKind ? PickLimitMs : limitMs_;
     const TPipedReply answer =
-        CallWithPipe(QDBusConnection::sessionBus(), call, limitMs_, MaxPixelBytes);
+        CallWithPipe(QDBusConnection::sessionBus(), call, limitMs, MaxPixelBytes);
+    if (pickKind && answer.Reply.errorName() == Cancelled) return nullptr;
     const QVariantMap attributes = attributesOf(answer.Reply);
-    if (answer.End == TPipeEnd::TimedOut) throw ECaptureUnavailable(timedOutReason(limitMs_));
+    if (answer.End == TPipeEnd::TimedOut) throw ECaptureUnavailable(timedOutReason(limitMs));
     if (answer.End == TPipeEnd::TooLong)
         throw EInvalidGraphic("KWin screenshot: more pixel data than a picture may hold");
     return BitmapFromRawPixels(attributes, answer.Data);

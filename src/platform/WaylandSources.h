@@ -37,6 +37,10 @@ class TScreenSource {
     // null elsewhere; HasActiveWindow tells which.
     virtual bool HasActiveWindow() const { return false; }
     virtual std::unique_ptr<TBitmap> GrabActiveWindow(bool /*withCursor*/) { return nullptr; }
+    // The picture of a window that the compositor lets the user pick itself (KWin), null
+    // when the user cancelled; PicksWindows tells where it is offered.
+    virtual bool PicksWindows() const { return false; }
+    virtual std::unique_ptr<TBitmap> GrabPickedWindow(bool /*withCursor*/) { return nullptr; }
 };
 
 // Window places from the compositor (sway's IPC), topmost first, in desktop pixels.

@@ -70,6 +70,7 @@ TWindowSystemFeatures TWaylandWindowSystem::Features() {
     if (!windows_) {
         features.WindowListMissing = NoWindowListReason;
         if (!screen_->HasActiveWindow()) features.ActiveWindowMissing = NoActiveWindowReason;
+        features.PicksWindows = screen_->PicksWindows();
     }
     return features;
 }
@@ -85,6 +86,10 @@ std::unique_ptr<TBitmap> TWaylandWindowSystem::Grab(const TRect& area, bool with
 
 std::unique_ptr<TBitmap> TWaylandWindowSystem::GrabActiveWindow(bool withCursor) {
     return screen_ && !windows_ ? screen_->GrabActiveWindow(withCursor) : nullptr;
+}
+
+std::unique_ptr<TBitmap> TWaylandWindowSystem::GrabPickedWindow(bool withCursor) {
+    return screen_ && !windows_ ? screen_->GrabPickedWindow(withCursor) : nullptr;
 }
 
 const std::vector<TWindowInfo>& TWaylandWindowSystem::Windows(bool refresh) {

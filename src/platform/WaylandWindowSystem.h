@@ -29,6 +29,7 @@ class TWaylandWindowSystem : public TWindowSystem {
     TWindowSystemFeatures Features() override;
     std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override;
     std::unique_ptr<TBitmap> GrabActiveWindow(bool withCursor) override;
+    std::unique_ptr<TBitmap> GrabPickedWindow(bool withCursor) override;
 
     TWindowHandle DesktopWindow() override { return DesktopHandle; }
     TWindowHandle ForegroundWindow() override;

@@ -60,6 +60,8 @@ struct TWindowSystemFeatures {
     std::string WindowListMissing;    // the windows' rectangles, for a pick
     std::string CursorMissing;        // the mouse cursor in a grab
     bool CursorInGrab = false;        // Grab draws the cursor itself; no CursorImage
+    // The desktop picks a window itself (GrabPickedWindow) where it tells no window list.
+    bool PicksWindows = false;
 
     bool CanGrab() const { return GrabMissing.empty(); }
     bool HasActiveWindow() const { return ActiveWindowMissing.empty(); }
@@ -99,6 +101,9 @@ class TWindowSystem {
     // The active window's picture, where the system gives it without telling its place
     // (KWin); null elsewhere, and the caller grabs the active window's rectangle.
     virtual std::unique_ptr<TBitmap> GrabActiveWindow(bool /*withCursor*/) { return nullptr; }
+    // Where Features().PicksWindows: the picture of the window the user picked in the
+    // desktop's own pick, null when the user cancelled it.
+    virtual std::unique_ptr<TBitmap> GrabPickedWindow(bool /*withCursor*/) { return nullptr; }
 
     virtual TWindowHandle DesktopWindow() = 0;
     // The active window, or NoWindow.

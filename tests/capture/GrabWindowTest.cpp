@@ -60,6 +60,7 @@ TEST(GrabWindow, ForegroundWalkPassesHiddenAndMinimizedWindows) {
     TFakeScreen fake(SW, SH);
     fake->AddWindow(10, NoWindow, {0, 0, 5, 5}).Minimized = true;
     fake->AddWindow(11, NoWindow, {0, 0, 6, 6}).Visible = false;
+    fake->AddWindow(14, NoWindow, {-100, -100, -99, -99});  // a window manager's helper
     fake->AddWindow(12, NoWindow, {2, 3, 9, 8});
     fake->AddWindow(13, NoWindow, {0, 0, 20, 20});
     fake->Foreground = 10;
@@ -71,7 +72,7 @@ TEST(GrabWindow, ForegroundWalkPassesHiddenAndMinimizedWindows) {
 
     fake->Foreground = NoWindow;
     EXPECT_EQ(GrabWindow(true, false), nullptr);
-    fake->Windows[2].Visible = fake->Windows[3].Visible = false;
+    fake->Windows[3].Visible = fake->Windows[4].Visible = false;
     fake->Foreground = 10;
     EXPECT_EQ(GrabWindow(true, false), nullptr);
 }
@@ -168,19 +169,23 @@ TEST(CaptureCommands, EachCommandNeedsWhatItUses) {
     pixelsOnly.WindowListMissing = "list";
     TWindowSystemFeatures nothing = pixelsOnly;
     nothing.GrabMissing = "pixels";
+    TWindowSystemFeatures ownPick = pixelsOnly;  // KWin: no places, a window pick of its own
+    ownPick.PicksWindows = true;
     struct TCase {
         TCaptureCommand command;
         const char* onPixelsOnly;
+        const char* onOwnPick;
     };
     const TCase cases[] = {
-        {TCaptureCommand::FullScreen, ""}, {TCaptureCommand::ActiveWindow, "active"},
-        {TCaptureCommand::Window, "list"}, {TCaptureCommand::Control, "list"},
-        {TCaptureCommand::Region, ""},     {TCaptureCommand::Series, ""},
+        {TCaptureCommand::FullScreen, "", ""}, {TCaptureCommand::ActiveWindow, "active", "active"},
+        {TCaptureCommand::Window, "list", ""}, {TCaptureCommand::Control, "list", "list"},
+        {TCaptureCommand::Region, "", ""},     {TCaptureCommand::Series, "", ""},
     };
     for (const TCase& c : cases) {
         const int index = static_cast<int>(c.command);
         EXPECT_EQ(WhyUnavailable(c.command, {}), "") << index;
         EXPECT_EQ(WhyUnavailable(c.command, pixelsOnly), c.onPixelsOnly) << index;
+        EXPECT_EQ(WhyUnavailable(c.command, ownPick), c.onOwnPick) << index;
         EXPECT_EQ(WhyUnavailable(c.command, nothing), "pixels") << index;
     }
 }

@@ -96,6 +96,16 @@ QVariantMap TFakeKWin::CaptureActiveWindow(const QVariantMap& options,
     return capture(QStringLiteral("CaptureActiveWindow"), options, pipe);
 }
 
+QVariantMap TFakeKWin::CaptureInteractive(uint kind, const QVariantMap& options,
+                                          const QDBusUnixFileDescriptor& pipe) {
+    if (word("reply") != QLatin1String("cancel"))
+        return capture(QStringLiteral("CaptureInteractive kind=%1").arg(kind), options, pipe);
+    logCall(QStringLiteral("CaptureInteractive kind=%1 ").arg(kind) + describe(options));
+    sendErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.Cancelled"),
+                   QStringLiteral("Screenshot got cancelled"));
+    return {};
+}
+
 QVariantMap TFakeKWin::capture(const QString& method, const QVariantMap& options,
                                const QDBusUnixFileDescriptor& pipe) {
     logCall(method + u' ' + describe(options));

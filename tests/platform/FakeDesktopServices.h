@@ -24,6 +24,8 @@ class TFakeKWin : public QObject, protected QDBusContext {
     QVariantMap CaptureWorkspace(const QVariantMap& options, const QDBusUnixFileDescriptor& pipe);
     QVariantMap CaptureActiveWindow(const QVariantMap& options,
                                     const QDBusUnixFileDescriptor& pipe);
+    QVariantMap CaptureInteractive(uint kind, const QVariantMap& options,
+                                   const QDBusUnixFileDescriptor& pipe);
 
   private:
     QVariantMap capture(const QString& method, const QVariantMap& options,

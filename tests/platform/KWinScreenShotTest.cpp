@@ -63,6 +63,24 @@ TEST(KWinScreenShotTest, AsksForTheWorkspaceAndTheActiveWindowWithTheCursorAsReq
                                          "CaptureActiveWindow include-cursor=false" + options}));
 }
 
+// KWin's own window pick where no window places are told: the picked window's picture, or
+// nothing when the user cancels the pick (no error to report).
+TEST(KWinScreenShotTest, PicksAWindowInKWinsOwnPick) {
+    {
+        TFakeDesktop kwin("kwin", {"width=5", "height=3", "stride=24", "format=4"});
+        auto source = Probe();
+        ASSERT_TRUE(source);
+        EXPECT_TRUE(source->PicksWindows());
+        ExpectFakePixels(*source->GrabPickedWindow(true), 5, 3, Rgb32);
+        EXPECT_EQ(kwin.Calls(), QStringList{"CaptureInteractive kind=0 include-cursor=true "
+                                            "include-decoration=true native-resolution=true"});
+    }
+    TFakeDesktop cancelling("kwin", {"reply=cancel"});
+    auto source = Probe();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->GrabPickedWindow(false), nullptr);
+}
+
 struct TPictureCase {
     const char* Name;
     QStringList Settings;

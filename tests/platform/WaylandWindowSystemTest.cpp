@@ -13,6 +13,7 @@ class TScriptedScreen : public TScreenSource {
   public:
     std::vector<TOutput> Listed;
     bool ActiveWindow = false;
+    bool Picks = false;
     TRect LastArea;
     bool LastCursor = false;
 
@@ -27,6 +28,10 @@ class TScriptedScreen : public TScreenSource {
     bool HasActiveWindow() const override { return ActiveWindow; }
     std::unique_ptr<TBitmap> GrabActiveWindow(bool) override {
         return ActiveWindow ? std::make_unique<TBitmap>(3, 2, pf32bit) : nullptr;
+    }
+    bool PicksWindows() const override { return Picks; }
+    std::unique_ptr<TBitmap> GrabPickedWindow(bool) override {
+        return Picks ? std::make_unique<TBitmap>(4, 2, pf32bit) : nullptr;
     }
 };
 
@@ -56,19 +61,20 @@ TEST(WaylandWindowSystem, WithoutAScreenSourceNothingIsOfferedAndGrabsSayWhy) {
 TEST(WaylandWindowSystem, ScreenSourceAloneOffersPixelsButNoWindows) {
     struct TCase {
         const char* name;
-        bool activeWindowPicture;
+        bool activeWindowPicture, picksWindows;
         bool withWindows;
-        bool active, list;
+        bool active, list, picks;
     };
     const TCase cases[] = {
-        {"wlroots without sway", false, false, false, false},
-        {"KWin: the active window as a picture", true, false, true, false},
-        {"sway: window places", false, true, true, true},
+        {"wlroots without sway", false, false, false, false, false, false},
+        {"KWin: the active window, its own pick", true, true, false, true, false, true},
+        {"sway: window places", false, false, true, true, true, false},
     };
     for (const TCase& c : cases) {
         auto screen = std::make_unique<TScriptedScreen>();
         screen->Listed = {{"A", {0, 0, 100, 50}, false}};
         screen->ActiveWindow = c.activeWindowPicture;
+        screen->Picks = c.picksWindows;
         TWaylandWindowSystem system(std::move(screen),
                                     c.withWindows ? std::make_unique<TScriptedWindows>() : nullptr);
         const TWindowSystemFeatures features = system.Features();
@@ -77,6 +83,8 @@ TEST(WaylandWindowSystem, ScreenSourceAloneOffersPixelsButNoWindows) {
         EXPECT_EQ(features.HasActiveWindow(), c.active) << c.name;
         EXPECT_EQ(features.HasWindowList(), c.list) << c.name;
         EXPECT_EQ(system.GrabActiveWindow(false) != nullptr, c.activeWindowPicture) << c.name;
+        EXPECT_EQ(features.PicksWindows, c.picks) << c.name;
+        EXPECT_EQ(system.GrabPickedWindow(false) != nullptr, c.picks) << c.name;
     }
 }
 
