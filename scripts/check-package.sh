@@ -23,7 +23,9 @@ fi
 scripts/install-deps.sh --package --package-check
 make package PACKAGE_BUILD="$build" JOBS="${JOBS:-$(nproc)}"
 debs=("$build"/glimmo_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one glimmo_*.deb in $build, found: ${debs[*]}"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "expected one glimmo_*.deb in $build, found: ${debs[*]}"
+fi
 deb=$(realpath "${debs[0]}")
 echo "== $(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb --field "$deb" Version Depends Recommends Suggests
@@ -38,12 +40,26 @@ trap '$sudo dpkg --purge glimmo >/dev/null 2>&1 || true' EXIT
 mapfile -t files < <(dpkg -L glimmo)
 
 echo "== the installed files"
+expected=(/usr/bin/glimmo /usr/share/applications/glimmo.desktop
+  /usr/share/icons/hicolor/scalable/apps/glimmo.svg /usr/share/man/man1/glimmo.1.gz
+  /usr/share/man/ja/man1/glimmo.1.gz /usr/share/bash-completion/completions/glimmo
+  /usr/share/zsh/vendor-completions/_glimmo /usr/share/fish/vendor_completions.d/glimmo.fish
+  /usr/share/doc/glimmo/copyright /usr/share/doc/glimmo/changelog.gz
+  /usr/share/doc/glimmo/README.md /usr/share/doc/glimmo/help/index.html)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/glimmo.png")
+done
+for path in "${expected[@]}"; do
+  printf '%s\n' "${files[@]}" | grep -qxF "$path" || fail "the package does not install $path"
+done
+metainfo=$(printf '%s\n' "${files[@]}" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$') ||
+  fail "the package installs no AppStream file"
 version=$(dpkg-deb --field "$deb" Version)
 [ "$(glimmo --version)" = "Glimmo $version" ] || fail "glimmo --version says \"$(glimmo --version)\", not Glimmo $version"
 grep -qx 'Exec=/usr/bin/glimmo' /usr/share/applications/glimmo.desktop ||
   fail "the desktop entry does not start /usr/bin/glimmo by its full path (KWin needs it)"
 desktop-file-validate /usr/share/applications/glimmo.desktop
-appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml
+appstreamcli validate --no-net "$metainfo"
 for page in /usr/share/man/man1/glimmo.1.gz /usr/share/man/ja/man1/glimmo.1.gz; do
   # In a UTF-8 locale, as a Japanese reader has one; any groff warning fails.
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
@@ -65,6 +81,7 @@ trap - EXIT
 # folders such as /usr/share/man/ja); anything else was left behind.
 left=()
 for path in "${files[@]}"; do
+  [ "$path" != "/." ] || continue
   [ -e "$path" ] || [ -L "$path" ] || continue
   [ -d "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
   left+=("$path")
