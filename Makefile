@@ -83,7 +83,7 @@ install: build
 
 # The Debian package, in a folder of its own so that the test build stays as it is: built
 # for /usr with Debian's hardening flags (and stripped), no tests; dated by the last commit,
-# so the same tree makes the same package.
+# so the same tree makes the same package. An older version's package goes first.
 package:
 	@scripts/install-deps.sh --package
 	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) && \
@@ -95,7 +95,7 @@ package:
 	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS) && \
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) && \
-	cd $(PACKAGE_BUILD) && cpack
+	rm -f $(PACKAGE_BUILD)/glimmo_*.deb && cd $(PACKAGE_BUILD) && cpack
 
 # Builds the package, judges it (lintian, AppStream, desktop entry), installs it with apt,
 # tries what it installed, and removes it again; for a machine that may change (CI's).
