@@ -1,14 +1,15 @@
 # The everyday commands: `make run`, `make test` and `make check-sanitizers`. Each installs
 # what it needs and no more: running needs the build and runtime packages only; the tests,
-# the benchmarks, the fuzz targets and the sanitizer checks add their own.
+# the benchmarks, the fuzz targets, the sanitizer checks and the Debian package add their own.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+PACKAGE_BUILD ?= $(BUILD)-package
 
 .PHONY: all deps test-deps bench-deps configure build run test check-sanitizers tidy format-check bench \
-        fuzz install clean
+        fuzz install package check-package clean
 
 all: build
 
@@ -80,5 +81,26 @@ fuzz:
 install: build
 	cmake --install $(BUILD)
 
+# The Debian package, in a folder of its own so that the test build stays as it is: built
+# for /usr with Debian's hardening flags (and stripped), no tests; dated by the last commit,
+# so the same tree makes the same package. An older version's package goes first.
+package:
+	@scripts/install-deps.sh --package
+	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) && \
+	export SOURCE_DATE_EPOCH DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DGLIMMO_BUILD_TESTS=OFF -DGLIMMO_BUILD_BENCH=OFF -DGLIMMO_PACKAGE=ON \
+	  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+	  "-DCMAKE_C_FLAGS=$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS) && \
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) && \
+	rm -f $(PACKAGE_BUILD)/glimmo_*.deb && cd $(PACKAGE_BUILD) && cpack
+
+# Builds the package, judges it (lintian, AppStream, desktop entry), installs it with apt,
+# tries what it installed, and removes it again; for a machine that may change (CI's).
+check-package:
+	JOBS=$(JOBS) scripts/check-package.sh $(PACKAGE_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-asan $(PACKAGE_BUILD)

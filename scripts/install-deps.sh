@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running Glimmo need, when any of them is
 # missing; the options add those of the tests, the benchmarks, the fuzz targets, the
-# sanitizer checks and clang-tidy (any number of them). Uses sudo when not run as root.
+# sanitizer checks, clang-tidy, and the Debian package's build and its check (any number
+# of them). Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -27,7 +28,14 @@ for option in "$@"; do
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
     --tidy) packages+=(clang-tidy clang-format) ;;
-    *) echo "usage: install-deps.sh [--test] [--bench] [--fuzz] [--sanitizers] [--tidy]" >&2; exit 2 ;;
+    # The Debian package: CPack reads the program's libraries with file and dpkg-shlibdeps,
+    # scdoc makes the manual pages and rsvg-convert the PNG icons; its check judges the
+    # package and what it installs.
+    --package) packages+=(ccache dpkg-dev file scdoc librsvg2-bin) ;;
+    --package-check) packages+=(lintian appstream desktop-file-utils man-db bash-completion) ;;
+    *) echo "usage: install-deps.sh [--test] [--bench] [--fuzz] [--sanitizers] [--tidy]" \
+         "[--package] [--package-check]" >&2
+       exit 2 ;;
   esac
 done
 
