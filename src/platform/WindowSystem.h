@@ -34,7 +34,7 @@ inline bool PtInRect(const TRect& rect, TPoint point) {
 struct TWindowInfo {
     TWindowHandle Handle = NoWindow;
     TWindowHandle Parent = NoWindow;  // NoWindow for a top-level window
-    TRect Rect;                       // screen coordinates, window-manager frame included
+    TRect Rect;  // screen coordinates: the frame included, invisible shadow margins left out
     bool Visible = false;
     bool Minimized = false;
     bool Own = false;   // one of this process's windows
@@ -65,6 +65,23 @@ struct TWindowSystemFeatures {
     bool HasActiveWindow() const { return ActiveWindowMissing.empty(); }
     bool HasWindowList() const { return WindowListMissing.empty(); }
     bool CanDrawCursor() const { return CursorMissing.empty(); }
+};
+
+// A control that a program draws inside one of its windows without a window of its own,
+// as the program describes it to assistive technologies.
+struct TControlInfo {
+    TRect Rect;  // screen coordinates
+    std::string Name;
+    std::string Role;  // what kind of control: "push button", "text"
+};
+
+// Finds controls inside top-level windows for the life of one pick: a program that keeps
+// it waiting is left out until the finder goes, so one hung program costs one wait.
+class TControlFinder {
+  public:
+    virtual ~TControlFinder() = default;
+    // The deepest control showing under Point inside top-level Window, or nothing.
+    virtual std::optional<TControlInfo> ControlAt(TWindowHandle window, TPoint point) = 0;
 };
 
 // How asking the desktop's clipboard manager to keep a copy ended.
@@ -113,6 +130,10 @@ class TWindowSystem {
     virtual TWindowHandle WindowFromPoint(TPoint point) = 0;
     // The cursor shown right now, or nothing when the system cannot tell.
     virtual std::optional<TCursorImage> CursorImage() = 0;
+
+    // A finder for the controls programs draw inside their windows, or null where the
+    // desktop offers no way to ask them.
+    virtual std::unique_ptr<TControlFinder> ControlFinder() { return nullptr; }
 
     // Asks the desktop's clipboard manager to save what this program offers on the
     // clipboard (which it must own), running the event loop without user input meanwhile so
