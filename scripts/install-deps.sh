@@ -15,9 +15,11 @@ packages=(
 # xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives
 # the program: it answers SAVE_TARGETS, on a session bus of its own (dbus-run-session).
 # Headless sway (with grim to compare against, weston as a compositor without a capture
-# path) runs the Wayland session tests.
+# path) runs the Wayland session tests. The control pick over the accessibility bus is
+# tested against a GTK 3 window (python3-gi) and xterm, on at-spi2-core's bus.
 test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils x11-xserver-utils xclip pngcheck
-               xauth xfce4-settings dbus-daemon sway grim weston)
+               xauth xfce4-settings dbus-daemon sway grim weston
+               at-spi2-core python3-gi gir1.2-gtk-3.0 xterm)
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
