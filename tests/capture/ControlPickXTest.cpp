@@ -6,15 +6,10 @@
 #include <signal.h>
 
 #include <QtCore/qtestsupport_core.h>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -22,108 +17,11 @@
 #include "capture/GrabWindow.h"
 #include "platform/WindowSystem.h"
 #include "platform/XcbHandles.h"
+#include "support/DrawnControls.h"
 #include "support/XSupport.h"
 
 namespace glimmo {
 namespace {
-
-const TColor Magenta = RGBColor(255, 0, 255);
-
-// A session bus for one test alone, so the user's buses are never touched: the
-// accessibility bus can be started on it by activation, as on a desktop, or be left off.
-// Its launcher ends with the session bus it serves.
-class TPrivateSessionBus {
-  public:
-    TPrivateSessionBus() {
-        FILE* daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (daemon == nullptr) throw std::runtime_error("dbus-daemon did not start");
-        char address[512] = {}, pid[32] = {};
-        const bool read =
-            std::fgets(address, sizeof address, daemon) && std::fgets(pid, sizeof pid, daemon);
-        ::pclose(daemon);
-        if (!read) throw std::runtime_error("dbus-daemon did not start");
-        address[std::strcspn(address, "\n")] = '\0';
-        pid_ = std::atoi(pid);
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
-        ::unsetenv("AT_SPI_BUS_ADDRESS");
-        ::unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-        ::unsetenv("GTK_CSD");
-        static int count = 0;
-        name_ = QString("control-pick-test-%1").arg(++count);
-        bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, name_));
-    }
-    ~TPrivateSessionBus() {
-        bus_.reset();
-        QDBusConnection::disconnectFromBus(name_);
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-    }
-    TPrivateSessionBus(const TPrivateSessionBus&) = delete;
-    TPrivateSessionBus& operator=(const TPrivateSessionBus&) = delete;
-
-    bool AccessibilityBusRuns() const {
-        return bus_->interface()->isServiceRegistered("org.a11y.Bus").value();
-    }
-    // What a desktop does when a program asks for the accessibility bus: it is started.
-    void StartAccessibilityBus() const {
-        const QDBusMessage reply =
-            bus_->call(QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
-                                                      "org.a11y.Bus", "GetAddress"),
-                       QDBus::Block, 20000);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-
-  private:
-    pid_t pid_ = 0;
-    QString name_;
-    std::unique_ptr<QDBusConnection> bus_;
-};
-
-// A helper program that prints "ready <window>" once its window is on the screen.
-class TProgram {
-  public:
-    TProgram(const QString& program, const QStringList& arguments,
-             const QStringList& environment = {}) {
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        for (const QString& setting : environment)
-            variables.insert(setting.section('=', 0, 0), setting.section('=', 1));
-        process_.setProcessEnvironment(variables);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(program, arguments);
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(20000))
-                throw std::runtime_error("no window from " + program.toStdString());
-        const QStringList words = QString::fromUtf8(process_.readLine()).simplified().split(' ');
-        if (words.value(0) != "ready") throw std::runtime_error(program.toStdString() + " failed");
-        window_ = words.value(1).toUInt();
-    }
-    ~TProgram() {
-        ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000)) process_.kill();
-        process_.waitForFinished(2000);
-    }
-    TProgram(const TProgram&) = delete;
-    TProgram& operator=(const TProgram&) = delete;
-
-    uint32_t Window() const { return window_; }
-    pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
-
-  private:
-    QProcess process_;
-    uint32_t window_ = 0;
-};
-
-std::unique_ptr<TProgram> GtkButtons(const QString& title, const QStringList& environment = {}) {
-    return std::make_unique<TProgram>("/usr/bin/python3",
-                                      QStringList{GTK_BUTTONS, title, "300", "200"}, environment);
-}
-
-std::unique_ptr<TProgram> QtButtons(const QString& title, bool accessible, int x, int y) {
-    QStringList environment;
-    if (accessible) environment << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
-    return std::make_unique<TProgram>(
-        QT_BUTTONS, QStringList{title, QString::number(x), QString::number(y)}, environment);
-}
 
 struct TPick {
     TRect Rect;
@@ -138,28 +36,6 @@ TPick PickControlAt(TPoint point) {
     return {{selector.TopLeft().X, selector.TopLeft().Y, selector.BottomRight().X,
              selector.BottomRight().Y},
             selector.HintText()};
-}
-
-// The rectangles outlined in Color inside Area of the screen, top to bottom: each found at
-// its upper-left corner and followed along its top and left edges.
-std::vector<TRect> Outlines(const TRect& area, TColor color) {
-    const auto screen = GrabWindow(false, false);
-    const auto at = [&](int x, int y) {
-        return x >= area.Left && y >= area.Top && x < area.Right && y < area.Bottom &&
-               screen->Pixel(x, y) == color;
-    };
-    std::vector<TRect> found;
-    for (int y = area.Top; y < area.Bottom; ++y)
-        for (int x = area.Left; x < area.Right; ++x) {
-            if (!at(x, y) || at(x - 1, y) || at(x, y - 1) || !at(x + 1, y) || !at(x, y + 1))
-                continue;
-            int right = x, bottom = y;
-            while (at(right + 1, y)) ++right;
-            while (at(x, bottom + 1)) ++bottom;
-            if (bottom - y >= 4 && at(right, bottom))
-                found.push_back({x, y, right + 1, bottom + 1});
-        }
-    return found;
 }
 
 TRect WindowRect(uint32_t window) {
@@ -198,12 +74,12 @@ class ControlPickToolkits : public ControlPickX,
                             public ::testing::WithParamInterface<TToolkitCase> {};
 
 TEST_P(ControlPickToolkits, PickedRectangleIsTheDrawnControl) {
-    bus_.StartAccessibilityBus();
+    ASSERT_TRUE(bus_.StartAccessibilityBus());
     const bool gtk = std::strcmp(GetParam().name, "gtk") == 0;
     const QString title = gtk ? "Gtk buttons" : "Qt buttons";
     const auto program = gtk ? GtkButtons(title) : QtButtons(title, true, 300, 200);
     const TRect window = WindowRect(program->Window());
-    const std::vector<TRect> drawn = Outlines(window, Magenta);
+    const std::vector<TRect> drawn = Outlines(*GrabWindow(false, false), window, OutlineColor);
     ASSERT_EQ(drawn.size(), GetParam().controls.size());
     for (size_t i = 0; i < drawn.size(); ++i) {
         const TPick pick = AwaitControlAt({drawn[i].Left + 3, drawn[i].Top + 3}, window);
@@ -220,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ControlPickToolkits,
 // A Qt program started without accessibility is not on the bus, and xterm never is: the
 // pick is the window walk's, the whole window or xterm's own child window.
 TEST_F(ControlPickX, ProgramsOffTheBusFallBackToTheWindowWalk) {
-    bus_.StartAccessibilityBus();
+    ASSERT_TRUE(bus_.StartAccessibilityBus());
     const auto qt = QtButtons("Qt alone", false, 300, 200);
     QProcess xterm;
     xterm.start("xterm", {"-geometry", "60x10+900+500", "-title", "Term"});
@@ -247,10 +123,10 @@ TEST_F(ControlPickX, ProgramsOffTheBusFallBackToTheWindowWalk) {
 // A stopped program would hold every call for the bus's default of 25 seconds; here it
 // costs the one time limit, after which the overlay leaves it out and stays quick.
 TEST_F(ControlPickX, StoppedProgramCostsOneTimeLimit) {
-    bus_.StartAccessibilityBus();
+    ASSERT_TRUE(bus_.StartAccessibilityBus());
     const auto program = GtkButtons("Gtk stopped");
     const TRect window = WindowRect(program->Window());
-    const std::vector<TRect> drawn = Outlines(window, Magenta);
+    const std::vector<TRect> drawn = Outlines(*GrabWindow(false, false), window, OutlineColor);
     ASSERT_FALSE(drawn.empty());
     const TPoint inside{drawn[0].Left + 3, drawn[0].Top + 3};
     ASSERT_EQ(AwaitControlAt(inside, window).Rect, drawn[0]);
@@ -357,7 +233,7 @@ TEST_F(ControlPickX, ClientSideDecoratedWindowShowsWithoutItsShadow) {
     EXPECT_EQ(active->Width(), shown.Width());
     EXPECT_EQ(active->Height(), shown.Height());
     // Its buttons are found inside it as in any other window.
-    const std::vector<TRect> drawn = Outlines(shown, Magenta);
+    const std::vector<TRect> drawn = Outlines(*GrabWindow(false, false), shown, OutlineColor);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(AwaitControlAt({drawn[0].Left + 3, drawn[0].Top + 3}, shown).Rect, drawn[0]);
 }
