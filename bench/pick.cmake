@@ -3,12 +3,7 @@
 # X-only walk, and the first move of an overlay, which finds the program's window. Needs
 # an X display, at-spi2-core and python3-gi.
 if(GLIMMO_BUILD_GUI)
-  if(NOT TARGET capture_test_windows)
-    add_executable(capture_test_windows ${PROJECT_SOURCE_DIR}/tests/support/TestWindows.cpp)
-    target_link_libraries(capture_test_windows PRIVATE PkgConfig::XCB)
-    target_include_directories(capture_test_windows PRIVATE ${PROJECT_SOURCE_DIR}/src)
-    glimmo_warnings(capture_test_windows)
-  endif()
+  # capture.cmake, read before this file, makes the test window client.
   add_executable(bench_pick ${CMAKE_CURRENT_SOURCE_DIR}/pick_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/XSupport.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/DrawnControls.cpp)
