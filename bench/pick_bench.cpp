@@ -4,6 +4,7 @@
 // hint changes on every move, each one asked of the program over the accessibility bus),
 // or between an X child window and its parent, where the X-only walk answers alone.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ namespace {
 
 // The two points of each case: the deep GTK button and its box, an X child and its parent.
 TPoint Points[2][2];
+pid_t GtkProgram = 0;
 
 TRect Framed(const TfrmScreen& overlay) {
     const TScreenSelector& selector = overlay.Selector();
@@ -61,8 +63,11 @@ void BM_HintUpdate(benchmark::State& state) {
 }
 
 // The first move of a new overlay over the deep control: it connects to the bus and finds
-// the program's window before the hit test.
+// the program's window before the hit test. Range(0) 1: the program is stopped, and the
+// move waits for the time limit once before the window walk's answer stands.
 void BM_FirstHintUpdate(benchmark::State& state) {
+    const bool stopped = state.range(0) != 0;
+    if (stopped) ::kill(GtkProgram, SIGSTOP);
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
@@ -77,7 +82,9 @@ void BM_FirstHintUpdate(benchmark::State& state) {
         overlay.reset();
         state.ResumeTiming();
     }
+    if (stopped) ::kill(GtkProgram, SIGCONT);
     Percentiles(state, std::move(ms));
+    state.SetLabel(stopped ? "program stopped" : "program answering");
 }
 
 }  // namespace
@@ -91,7 +98,12 @@ BENCHMARK(BM_HintUpdate)
     ->Iterations(400)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstHintUpdate)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstHintUpdate)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QTemporaryDir config;
@@ -100,6 +112,7 @@ int main(int argc, char** argv) {
     const TPrivateSessionBus bus;
     if (!bus.StartAccessibilityBus()) return 1;
     const auto gtk = GtkButtons("Bench buttons");
+    GtkProgram = gtk->Pid();
     const TTestWindows plain({"X only:ff0000:300x200+900+200:00ff00:100x80+20+30"});
     const auto screen = GrabWindow(false, false);
     const std::vector<TRect> drawn =

@@ -24,7 +24,8 @@ for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --bench) packages+=(libbenchmark-dev libpng-dev libspng-dev libimagequant-dev xvfb openbox
-                        x11-utils xclip scrot imagemagick) ;;
+                        x11-utils xclip scrot imagemagick
+                        dbus-daemon at-spi2-core python3-gi gir1.2-gtk-3.0) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
     --tidy) packages+=(clang-tidy clang-format) ;;
