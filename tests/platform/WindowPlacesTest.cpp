@@ -20,8 +20,8 @@ std::string Card32(std::array<uint32_t, 4> values) {
 TEST(FrameExtents, PropertyValuesAreCheckedBeforeUse) {
     const auto read = ReadFrameExtents(32, Card32({26, 24, 23, 29}));
     ASSERT_TRUE(read);
-    EXPECT_EQ(std::array({read->Left, read->Right, read->Top, read->Bottom}),
-              std::array({26, 24, 23, 29}));
+    EXPECT_EQ((std::array<int, 4>{read->Left, read->Right, read->Top, read->Bottom}),
+              (std::array<int, 4>{26, 24, 23, 29}));
     EXPECT_FALSE(ReadFrameExtents(8, Card32({1, 1, 1, 1})));
     EXPECT_FALSE(ReadFrameExtents(32, Card32({1, 1, 1, 1}).substr(0, 12)));
     EXPECT_FALSE(ReadFrameExtents(32, Card32({1, 0xFFFFFFFF, 1, 1})));  // -1 as a cardinal
