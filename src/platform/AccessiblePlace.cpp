@@ -1,3 +1,5 @@
+// Matching a program's report of its window with the window on the screen, at the scales
+// toolkits use; a position that fits only roughly is no match.
 #include "platform/AccessiblePlace.h"
 
 #include <cstdlib>

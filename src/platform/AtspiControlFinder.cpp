@@ -1,3 +1,6 @@
+// The hit test over the accessibility bus: the registry's programs of a process, their
+// windows' extents and titles, then one GetAccessibleAtPoint per level. Every reply is
+// another program's data: its signature is checked before it is read.
 #include "platform/AtspiControlFinder.h"
 
 #include <QDBusArgument>
@@ -5,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <utility>
 
 #include "platform/AtspiBus.h"
@@ -19,6 +23,9 @@ constexpr uint32_t ScreenCoordinates = 0;
 constexpr uint32_t ShowingState = 1u << 25;  // in the first word of the state set
 // Deeper nesting than this is no program's layout; it stops a loop of references.
 constexpr int MaxDepth = 32;
+// A program that answers each call just within the limit could still hold a move for
+// the whole descent: past this much in one move, it is left out like a hung one.
+constexpr int MoveBudgetMs = 3 * AccessibilityCallLimitMs;
 
 bool Answered(const std::optional<QDBusMessage>& reply, const char* signature) {
     return reply && reply->signature() == QLatin1String(signature) &&
@@ -232,7 +239,10 @@ std::optional<TControlInfo> TAtspiControlFinder::ControlAt(TWindowHandle window,
     const TPoint asked = match->Place.ToReported(point);
     std::vector<TObject> levels;
     TObject current = match->Window;
+    QElapsedTimer clock;
+    clock.start();
     for (int depth = 0; depth < MaxDepth; ++depth) {
+        if (clock.elapsed() > MoveBudgetMs) leftOut_.insert(current.Service);
         if (leftOut_.contains(current.Service)) return std::nullopt;
         const auto reply =
             Send({Call(current, ComponentInterface, QStringLiteral("GetAccessibleAtPoint"),

@@ -1,3 +1,4 @@
+// Margin arithmetic for top-level windows; the X side reads the properties.
 #include "platform/FrameExtents.h"
 
 #include <array>

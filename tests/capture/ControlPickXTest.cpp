@@ -68,6 +68,7 @@ class ControlPickX : public ::testing::Test {
 struct TToolkitCase {
     const char* name;
     std::vector<std::string> controls;  // their hints below the window's title, top to bottom
+    friend void PrintTo(const TToolkitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ControlPickToolkits : public ControlPickX,

@@ -1,3 +1,5 @@
+// The private session bus, the helper programs and the outline search for the control
+// pick's tests and benchmark.
 #include "support/DrawnControls.h"
 
 #include <signal.h>
