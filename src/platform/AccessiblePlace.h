@@ -5,14 +5,20 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "platform/WindowSystem.h"
 
 namespace glimmo {
 
+// A top-level window's rectangles on the screen; a program may report any of them.
+struct TWindowPlaces {
+    TRect Frame;   // the window manager's frame around it
+    TRect Client;  // the program's own window, where its controls are laid out
+    TRect Shown;   // what it shows (without drawn shadows)
+};
+
 struct TAccessiblePlace {
-    TPoint Reported;  // the window's corner as the program reports it
+    TPoint Reported;  // a corner as the program reports it
     TPoint Screen;    // the same corner on the screen
     int Scale = 1;    // screen pixels per reported unit
 
@@ -20,11 +26,12 @@ struct TAccessiblePlace {
     TRect ToScreen(const TRect& reported) const;
 };
 
-// The mapping under which Reported, the window's extents as the program gives them,
-// covers one of Candidates (the window's rectangles on the screen: its frame, its client
-// area, what it shows) exactly; a window reported at (0, 0) matches by its size alone.
-// Nothing when no candidate fits at a scale of 1 to 4.
-std::optional<TAccessiblePlace> PlaceOf(const TRect& reported,
-                                        const std::vector<TRect>& candidates);
+// The mapping under which Reported, the window's extents as the program gives them, covers
+// one of Window's rectangles, in position and size, at a scale of 1 to 4 (a reported
+// (0, 0) matches by size alone); nothing when none fits. Scaled, a toolkit lays its
+// controls out from its client area's corner divided down, so the mapping is anchored
+// there: at the reported corner where the client area itself matched, else at the
+// client's corner divided and rounded down, as toolkits that report their frame do.
+std::optional<TAccessiblePlace> PlaceOf(const TRect& reported, const TWindowPlaces& window);
 
 }  // namespace glimmo

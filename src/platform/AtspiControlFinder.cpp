@@ -197,7 +197,7 @@ std::optional<TAtspiControlFinder::TWindowMatch> TAtspiControlFinder::FindWindow
         const auto replies = Send(asks, services);
         for (size_t i = 0; i < windows.size(); ++i) {
             const auto extents = ReadExtents(replies[2 * i]);
-            const auto place = extents ? PlaceOf(*extents, facts.Rects) : std::nullopt;
+            const auto place = extents ? PlaceOf(*extents, facts.Places) : std::nullopt;
             if (!place) continue;
             fits.push_back({windows[i], *place});
             titled.push_back(ReadText(replies[2 * i + 1]) == facts.Title);

@@ -23,7 +23,7 @@ namespace glimmo {
 struct TAccessibleWindowFacts {
     uint32_t ProcessId = 0;  // 0: unknown
     std::string Title;
-    std::vector<TRect> Rects;  // frame, client area, shown rectangle: any of them may match
+    TWindowPlaces Places;  // any of them may match the program's report
 };
 
 class TAtspiControlFinder : public TControlFinder {

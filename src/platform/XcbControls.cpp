@@ -17,7 +17,7 @@ std::optional<TAccessibleWindowFacts> TXcbWindowSystem::AccessibleFacts(TWindowH
     const TWindowInfo info = WindowInfo(window);
     if (!info.Visible) return std::nullopt;
     facts.Title = info.Title;
-    facts.Rects = {GeometryOnScreen(TopAncestor(window)), GeometryOnScreen(window), info.Rect};
+    facts.Places = {GeometryOnScreen(TopAncestor(window)), GeometryOnScreen(window), info.Rect};
     return facts;
 }
 

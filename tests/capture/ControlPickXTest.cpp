@@ -67,6 +67,7 @@ class ControlPickX : public ::testing::Test {
 
 struct TToolkitCase {
     const char* name;
+    QStringList environment;
     std::vector<std::string> controls;  // their hints below the window's title, top to bottom
     friend void PrintTo(const TToolkitCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -76,9 +77,10 @@ class ControlPickToolkits : public ControlPickX,
 
 TEST_P(ControlPickToolkits, PickedRectangleIsTheDrawnControl) {
     ASSERT_TRUE(bus_.StartAccessibilityBus());
-    const bool gtk = std::strcmp(GetParam().name, "gtk") == 0;
+    const bool gtk = std::strncmp(GetParam().name, "gtk", 3) == 0;
     const QString title = gtk ? "Gtk buttons" : "Qt buttons";
-    const auto program = gtk ? GtkButtons(title) : QtButtons(title, true, 300, 200);
+    const auto program = gtk ? GtkButtons(title, GetParam().environment)
+                             : QtButtons(title, 300, 200, GetParam().environment);
     const TRect window = WindowRect(program->Window());
     const std::vector<TRect> drawn = Outlines(*GrabWindow(false, false), window, OutlineColor);
     ASSERT_EQ(drawn.size(), GetParam().controls.size());
@@ -89,16 +91,22 @@ TEST_P(ControlPickToolkits, PickedRectangleIsTheDrawnControl) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ControlPickToolkits,
-                         ::testing::Values(TToolkitCase{"gtk", {"Plain", "Deep", "{text}"}},
-                                           TToolkitCase{"qt", {"Alpha", "Beta"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Scaled twice, both toolkits report logical pixels; the pick is in screen pixels.
+const QString QtOnTheBus = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ControlPickToolkits,
+    ::testing::Values(TToolkitCase{"gtk", {}, {"Plain", "Deep", "{text}"}},
+                      TToolkitCase{"gtk_scaled", {"GDK_SCALE=2"}, {"Plain", "Deep", "{text}"}},
+                      TToolkitCase{"qt", {QtOnTheBus}, {"Alpha", "Beta"}},
+                      TToolkitCase{
+                          "qt_scaled", {QtOnTheBus, "QT_SCALE_FACTOR=2"}, {"Alpha", "Beta"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A Qt program started without accessibility is not on the bus, and xterm never is: the
 // pick is the window walk's, the whole window or xterm's own child window.
 TEST_F(ControlPickX, ProgramsOffTheBusFallBackToTheWindowWalk) {
     ASSERT_TRUE(bus_.StartAccessibilityBus());
-    const auto qt = QtButtons("Qt alone", false, 300, 200);
+    const auto qt = QtButtons("Qt alone", 300, 200);
     QProcess xterm;
     xterm.start("xterm", {"-geometry", "60x10+900+500", "-title", "Term"});
     ASSERT_TRUE(QTest::qWaitFor(

@@ -45,27 +45,40 @@ TEST(FrameExtents, ShadowsAreCutAndFramesAdded) {
 }
 
 TEST(AccessiblePlace, ScreenWindowRelativeAndScaledReports) {
-    const TRect frame{299, 180, 661, 425}, client{300, 200, 660, 420};
+    // Under openbox: a frame 1 pixel wide with a title bar; the second window lies at odd
+    // screen pixels, which a scale of 2 cannot say exactly.
+    const TWindowPlaces even{{299, 180, 661, 425}, {300, 200, 660, 420}, {299, 180, 661, 425}};
+    const TWindowPlaces odd{{600, 400, 1322, 865}, {601, 420, 1321, 860}, {600, 400, 1322, 865}};
+    const TWindowPlaces oddQt{{600, 400, 1242, 745}, {601, 420, 1241, 740}, {600, 400, 1242, 745}};
     struct TCase {
+        const char* what;
+        const TWindowPlaces& window;
         TRect reported;
-        std::optional<TPoint> corner;  // where the reported (10, 10) lies on the screen
+        TPoint control;                  // a control's corner as the program reports it
+        std::optional<TPoint> onScreen;  // where it lies
     } cases[] = {
-        {{299, 180, 661, 425}, TPoint{10, 10}},  // screen pixels, the frame
-        {{300, 200, 660, 420}, TPoint{10, 10}},  // screen pixels, the client area
-        {{0, 0, 360, 220}, TPoint{310, 210}},    // relative to the window
-        {{150, 100, 330, 210}, TPoint{20, 20}},  // logical pixels at scale 2
-        {{0, 0, 180, 110}, TPoint{320, 220}},    // both
-        {{500, 500, 860, 720}, std::nullopt},    // the size fits, the place not
-        {{300, 200, 650, 420}, std::nullopt},    // no rectangle of that size
-        {{0, 0, 0, 0}, std::nullopt},
+        {"screen pixels, the frame", even, {299, 180, 661, 425}, {10, 10}, TPoint{10, 10}},
+        {"screen pixels, the client", even, {300, 200, 660, 420}, {10, 10}, TPoint{10, 10}},
+        {"relative to the window", even, {0, 0, 360, 220}, {10, 10}, TPoint{310, 210}},
+        {"logical, the client", even, {150, 100, 330, 210}, {160, 110}, TPoint{320, 220}},
+        {"logical and relative", even, {0, 0, 180, 110}, {10, 10}, TPoint{320, 220}},
+        // GTK 3 at GDK_SCALE=2: the frame reported, its height rounded up, and the controls
+        // laid out from the client's corner rounded down.
+        {"logical frame, odd", odd, {300, 200, 661, 433}, {310, 220}, TPoint{621, 440}},
+        // Qt at QT_SCALE_FACTOR=2: the client reported, its corner rounded up.
+        {"logical client, odd", oddQt, {301, 210, 621, 370}, {312, 221}, TPoint{623, 442}},
+        {"the size fits, the place not", even, {500, 500, 860, 720}, {0, 0}, std::nullopt},
+        {"no rectangle of that size", even, {300, 200, 650, 420}, {0, 0}, std::nullopt},
+        {"empty", even, {0, 0, 0, 0}, {0, 0}, std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto place = PlaceOf(c.reported, {frame, client});
-        ASSERT_EQ(place.has_value(), c.corner.has_value()) << c.reported.Left;
+        const auto place = PlaceOf(c.reported, c.window);
+        ASSERT_EQ(place.has_value(), c.onScreen.has_value()) << c.what;
         if (!place) continue;
-        const TRect onScreen = place->ToScreen({10, 10, 12, 12});
-        EXPECT_EQ((TPoint{onScreen.Left, onScreen.Top}), *c.corner) << c.reported.Left;
-        EXPECT_EQ(place->ToReported(*c.corner), (TPoint{10, 10}));
+        const TRect control =
+            place->ToScreen({c.control.X, c.control.Y, c.control.X + 2, c.control.Y + 2});
+        EXPECT_EQ((TPoint{control.Left, control.Top}), *c.onScreen) << c.what;
+        EXPECT_EQ(place->ToReported(*c.onScreen), c.control) << c.what;
     }
 }
 

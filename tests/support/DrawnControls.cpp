@@ -81,9 +81,8 @@ std::unique_ptr<TProgram> GtkButtons(const QString& title, const QStringList& en
                                       QStringList{GTK_BUTTONS, title, "300", "200"}, environment);
 }
 
-std::unique_ptr<TProgram> QtButtons(const QString& title, bool accessible, int x, int y) {
-    QStringList environment;
-    if (accessible) environment << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
+std::unique_ptr<TProgram> QtButtons(const QString& title, int x, int y,
+                                    const QStringList& environment) {
     return std::make_unique<TProgram>(
         QT_BUTTONS, QStringList{title, QString::number(x), QString::number(y)}, environment);
 }

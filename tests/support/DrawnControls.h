@@ -61,8 +61,9 @@ class TProgram {
 // frames) and an entry, top to bottom. Environment: extra NAME=value settings.
 std::unique_ptr<TProgram> GtkButtons(const QString& title, const QStringList& environment = {});
 // The Qt 6 window: buttons "Alpha" and "Beta" (inside a frame); on the accessibility bus
-// only when Accessible.
-std::unique_ptr<TProgram> QtButtons(const QString& title, bool accessible, int x, int y);
+// only where Environment says QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
+std::unique_ptr<TProgram> QtButtons(const QString& title, int x, int y,
+                                    const QStringList& environment = {});
 
 // The rectangles outlined in Color inside Area of Screen, top to bottom: each found at its
 // upper-left corner and followed along its edges.
