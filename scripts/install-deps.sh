@@ -17,14 +17,17 @@ packages=(
 # xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives
 # the program: it answers SAVE_TARGETS, on a session bus of its own (dbus-run-session).
 # Headless sway (with grim to compare against, weston as a compositor without a capture
-# path) runs the Wayland session tests.
+# path) runs the Wayland session tests. The control pick over the accessibility bus is
+# tested against a GTK 3 window (python3-gi) and xterm, on at-spi2-core's bus.
 test_packages=(libgtest-dev libgmock-dev googletest xvfb openbox xdotool x11-utils x11-xserver-utils xclip pngcheck
-               xauth xfce4-settings dbus-daemon sway grim weston xcompmgr)
+               xauth xfce4-settings dbus-daemon sway grim weston xcompmgr
+               at-spi2-core python3-gi gir1.2-gtk-3.0 xterm)
 for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --bench) packages+=(libbenchmark-dev libpng-dev libspng-dev libimagequant-dev xvfb openbox
-                        x11-utils xclip scrot imagemagick) ;;
+                        x11-utils xclip scrot imagemagick
+                        dbus-daemon at-spi2-core python3-gi gir1.2-gtk-3.0) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --sanitizers) packages+=(clang libclang-rt-14-dev "${test_packages[@]}") ;;
     --tidy) packages+=(clang-tidy clang-format) ;;

@@ -20,12 +20,13 @@ struct OptionSpec {
     bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 13> Options{{
+constexpr std::array<OptionSpec, 14> Options{{
     {"--full", false},
     {"--screen", false},
     {"--active", false},
     {"--region", true},
     {"--pick", false},
+    {"--pick-control", false},
     {"--delay", true},
     {"--cursor", false},
     {"-o", true},
@@ -77,13 +78,14 @@ TCommandLine invalid(std::string error) {
 std::string applyOption(TCommandLine& line, std::string_view name, std::string_view value) {
     const std::string quoted = "\"" + std::string(value) + "\"";
     if (name == "--full" || name == "--screen" || name == "--active" || name == "--pick" ||
-        name == "--region") {
+        name == "--pick-control" || name == "--region") {
         if (line.Source != TCaptureSource::None)
-            return "choose one of --full, --screen, --active, --region and --pick";
+            return "choose one of --full, --screen, --active, --region, --pick and --pick-control";
         if (name == "--full") line.Source = TCaptureSource::Full;
         if (name == "--screen") line.Source = TCaptureSource::Screen;
         if (name == "--active") line.Source = TCaptureSource::Active;
         if (name == "--pick") line.Source = TCaptureSource::Pick;
+        if (name == "--pick-control") line.Source = TCaptureSource::PickControl;
         if (name != "--region") return {};
         const auto region = parseRegion(value);
         if (!region) return "--region wants X,Y,WIDTH,HEIGHT in screen pixels, not " + quoted;
@@ -123,7 +125,8 @@ std::string applyOption(TCommandLine& line, std::string_view name, std::string_v
 // The checks that need the whole line.
 std::string checkCapture(TCommandLine& line) {
     if (line.Source == TCaptureSource::None)
-        return "say what to capture: --full, --screen, --active, --region X,Y,W,H or --pick";
+        return "say what to capture: --full, --screen, --active, --region X,Y,W,H, --pick or "
+               "--pick-control";
     const bool toFile = !line.OutputFile.empty();
     if (toFile && line.CopyDepth != 0) return "-o and --copy cannot be used together";
     if (!toFile && line.CopyDepth == 0)
@@ -237,6 +240,7 @@ std::string UsageText(bool japanese) {
                "  --active             アクティブウィンドウ\n"
                "  --region X,Y,幅,高さ  デスクトップ上の矩形（ピクセル、どのモニターでも）\n"
                "  --pick               静止した画面上でウィンドウをクリックして選ぶ（Escで中止）\n"
+               "  --pick-control       同じようにボタンなどのコントロールを選ぶ（Escで中止）\n"
                "タイミング:\n"
                "  --delay ミリ秒        キャプチャーの前に待つ時間（既定 0）\n"
                "  --cursor             マウスカーソルも写す\n"
@@ -266,6 +270,7 @@ std::string UsageText(bool japanese) {
            "  --active             the active window\n"
            "  --region X,Y,W,H     a rectangle of the desktop, in pixels, on any monitor\n"
            "  --pick               click a window on the frozen screen (Escape cancels)\n"
+           "  --pick-control       click a control (a button, a field) the same way\n"
            "When:\n"
            "  --delay MS           wait this long before capturing (default 0)\n"
            "  --cursor             draw the mouse cursor too\n"

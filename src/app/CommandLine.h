@@ -18,7 +18,7 @@ inline constexpr int ExitUsage = 2;      // a bad option, or a region outside th
 inline constexpr int ExitFailure = 3;    // no display, nothing to capture, cannot write
 
 enum class TCommandMode { Window, Help, Version, Capture, Invalid };
-enum class TCaptureSource { None, Full, Screen, Active, Region, Pick };
+enum class TCaptureSource { None, Full, Screen, Active, Region, Pick, PickControl };
 
 struct TCommandLine {
     TCommandMode Mode = TCommandMode::Window;

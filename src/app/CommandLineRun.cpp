@@ -64,7 +64,7 @@ bool prefersJapanese() {
 // needs neither, and a program that only saves starts fastest without them.
 std::unique_ptr<QCoreApplication> makeApplication(const TCommandLine& line, int& argc,
                                                   char** argv) {
-    if (line.Source == TCaptureSource::Pick) {
+    if (line.Source == TCaptureSource::Pick || line.Source == TCaptureSource::PickControl) {
         auto application = std::make_unique<QApplication>(argc, argv);
         SetUpApplication(*application);
         return application;
@@ -98,12 +98,12 @@ std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
     return GrabArea(area, line.Cursor);
 }
 
-std::unique_ptr<TBitmap> pickWindow(const TCommandLine& line) {
-    if (DesktopPicksWindows()) {
+std::unique_ptr<TBitmap> pickWindow(const TCommandLine& line, TOverlayMode mode) {
+    if (mode == TOverlayMode::Window && DesktopPicksWindows()) {
         if (auto picked = GrabPickedWindow(line.Cursor)) return picked;
         throw ERunFailure(ExitCancelled, "the pick was cancelled");
     }
-    TfrmScreen overlay({TOverlayMode::Window, line.Cursor, Settings.ShowHint});
+    TfrmScreen overlay({mode, line.Cursor, Settings.ShowHint});
     overlay.exec();
     if (!overlay.Accepted()) throw ERunFailure(ExitCancelled, "the pick was cancelled");
     return overlay.GetSelection();
@@ -121,7 +121,9 @@ std::unique_ptr<TBitmap> capture(const TCommandLine& line) {
         case TCaptureSource::Region:
             return grabRegion(line);
         case TCaptureSource::Pick:
-            return pickWindow(line);
+            return pickWindow(line, TOverlayMode::Window);
+        case TCaptureSource::PickControl:
+            return pickWindow(line, TOverlayMode::Control);
         case TCaptureSource::None:
             break;
     }

@@ -105,6 +105,7 @@ TfrmScreen::TfrmScreen(const TOverlayOptions& options, QWidget* owner)
       options_(options),
       screen_(WindowSystem().ScreenRect()),
       selector_(FreezeScreen(options_, screen_)) {
+    if (options_.Mode == TOverlayMode::Control) AskControls();
     setObjectName("frmScreen");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -115,6 +116,21 @@ TfrmScreen::TfrmScreen(const TOverlayOptions& options, QWidget* owner)
         setGeometry(Units(screen_, devicePixelRatioF()));
     hintTimer_.setInterval(1000);
     connect(&hintTimer_, &QTimer::timeout, this, &TfrmScreen::OverlayHintHandler);
+}
+
+// The finder speaks screen coordinates; the pick, those of the picture.
+void TfrmScreen::AskControls() {
+    controls_ = WindowSystem().ControlFinder();
+    if (!controls_) return;
+    selector_->ControlAt = [this](TWindowHandle window, TPoint point) {
+        auto control =
+            controls_->ControlAt(window, {point.X + screen_.Left, point.Y + screen_.Top});
+        if (control)
+            control->Rect = {control->Rect.Left - screen_.Left, control->Rect.Top - screen_.Top,
+                             control->Rect.Right - screen_.Left,
+                             control->Rect.Bottom - screen_.Top};
+        return control;
+    };
 }
 
 TfrmScreen::~TfrmScreen() {

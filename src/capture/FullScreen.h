@@ -59,6 +59,7 @@ class TfrmScreen : public QDialog {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
+    void AskControls();
     void Apply(TOverlayVerdict verdict);
     void Repaint();
     bool RegionMode() const { return options_.Mode == TOverlayMode::Region; }
@@ -66,6 +67,7 @@ class TfrmScreen : public QDialog {
     TOverlayOptions options_;
     TRect screen_;  // the primary screen, asked once: the picture and the overlay cover it
     std::unique_ptr<TScreenSelector> selector_;
+    std::unique_ptr<TControlFinder> controls_;  // control mode, where the desktop has one
     TfrmZoom* zoom_ = nullptr;
     QTimer hintTimer_;
     QString shownHint_;

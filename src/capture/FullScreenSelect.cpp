@@ -47,6 +47,7 @@ void TScreenSelector::Band(TPoint a, TPoint b) {
 void TScreenSelector::PointAtWindow(TPoint point) {
     TWindowHit hit{topLeft_, bottomRight_, ""};
     HitTest(windows_, -1, point, ControlMode, hit);
+    if (ControlMode) AddDrawnControl(windows_, point, ControlAt, hit);
     topLeft_ = hit.TopLeft;
     bottomRight_ = hit.BottomRight;
     if (topLeft_ == oldTopLeft_ && bottomRight_ == oldBottomRight_) return;

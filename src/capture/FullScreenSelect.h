@@ -27,6 +27,8 @@ class TScreenSelector {
                     std::vector<TWinRect> windowList);
 
     bool ControlMode = false;
+    // Where programs describe the controls they draw, the control pick asks them.
+    TControlLookup ControlAt;
 
     void MouseMove(TPoint point);
     TOverlayVerdict MouseDown(TMouseButton button, TPoint point);

@@ -122,9 +122,31 @@ void HitTest(const std::vector<TWinRect>& list, int start, TPoint point, bool co
         hit.HintText += name;
         hit.TopLeft = {entry.Rect.Left, entry.Rect.Top};
         hit.BottomRight = {entry.Rect.Right, entry.Rect.Bottom};
+        hit.Index = i;
         if (controlMode) HitTest(list, i, point, controlMode, hit);
         return;
     }
+}
+
+void AddDrawnControl(const std::vector<TWinRect>& list, TPoint point,
+                     const TControlLookup& controlAt, TWindowHit& hit) {
+    if (!controlAt || hit.Index < 0 || hit.Index >= static_cast<int>(list.size())) return;
+    const TWinRect& window = list[hit.Index];
+    // Only where no window of the program's own lies under the point; never the desktop.
+    if (window.Parent != NoWindow || hit.Index + 1 == static_cast<int>(list.size())) return;
+    const auto control = controlAt(window.Handle, point);
+    if (!control) return;
+    const TRect area{std::max(control->Rect.Left, window.Rect.Left),
+                     std::max(control->Rect.Top, window.Rect.Top),
+                     std::min(control->Rect.Right, window.Rect.Right),
+                     std::min(control->Rect.Bottom, window.Rect.Bottom)};
+    if (!PtInRect(area, point)) return;
+    std::string name = LimitName(control->Name);
+    if (name.empty() && !control->Role.empty()) name = '{' + LimitName(control->Role) + '}';
+    if (!hit.HintText.empty() && !name.empty()) hit.HintText += " - ";
+    hit.HintText += name;
+    hit.TopLeft = {area.Left, area.Top};
+    hit.BottomRight = {area.Right, area.Bottom};
 }
 
 }  // namespace glimmo

@@ -3,6 +3,8 @@
 // desktop last; and the pick of the window (or, descending, the control) under a point.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct TWindowHit {
     TPoint TopLeft;
     TPoint BottomRight;
     std::string HintText;  // every level picked, outermost first, joined by " - "
+    int Index = -1;        // the list entry picked last
 };
 
 // Picks from entry max(Start, 0) on: the first entry that holds Point (and, when Start is
@@ -37,6 +40,16 @@ struct TWindowHit {
 // children. Hit is left unchanged when nothing qualifies.
 void HitTest(const std::vector<TWinRect>& list, int start, TPoint point, bool controlMode,
              TWindowHit& hit);
+
+// The control a program draws under Point inside its top-level window Handle, in the
+// list's coordinates, or nothing.
+using TControlLookup = std::function<std::optional<TControlInfo>(TWindowHandle, TPoint)>;
+
+// A control pick that ended at a top-level window goes on into the control that the
+// program draws there: its rectangle clipped to the window, its name (or its role in
+// braces, where a window would show its class) added to the hint. Unchanged without one.
+void AddDrawnControl(const std::vector<TWinRect>& list, TPoint point,
+                     const TControlLookup& controlAt, TWindowHit& hit);
 
 // At most MaxNameLength characters of a UTF-8 text.
 std::string LimitName(const std::string& text);

@@ -82,6 +82,15 @@ void ReadWindow(TFakeWindowSystem& system, TScriptLine& line) {
     ApplyFlags(info, flags, line);
 }
 
+void ReadControl(TFakeWindowSystem& system, TScriptLine& line) {
+    TFakeControl control;
+    control.Window = line.Next<TWindowHandle>();
+    control.Info.Rect = line.Rect();
+    control.Info.Name = line.Quoted();
+    control.Info.Role = line.Quoted();
+    system.Controls.push_back(std::move(control));
+}
+
 void ReadCursor(TFakeWindowSystem& system, TScriptLine& line) {
     TCursorImage cursor;
     cursor.Width = line.Next<int>();
@@ -122,6 +131,8 @@ void ReadCommand(std::unique_ptr<TFakeWindowSystem>& system, TScriptLine& line) 
         system->Pointer = {line.Next<int>(), line.Next<int>()};
     else if (command == "cursor")
         ReadCursor(*system, line);
+    else if (command == "control")
+        ReadControl(*system, line);
     else
         line.Fail();
 }

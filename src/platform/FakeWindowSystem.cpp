@@ -92,6 +92,30 @@ std::vector<std::vector<TWindowInfo>> TFakeWindowSystem::VisibleChildWindowInfos
     return result;
 }
 
+namespace {
+
+class TFakeControlFinder : public TControlFinder {
+  public:
+    explicit TFakeControlFinder(TFakeWindowSystem& system) : system_(system) {}
+    std::optional<TControlInfo> ControlAt(TWindowHandle window, TPoint point) override {
+        ++system_.ControlQueries;
+        std::optional<TControlInfo> deepest;
+        for (const TFakeControl& control : system_.Controls)
+            if (control.Window == window && PtInRect(control.Info.Rect, point))
+                deepest = control.Info;
+        return deepest;
+    }
+
+  private:
+    TFakeWindowSystem& system_;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlFinder> TFakeWindowSystem::ControlFinder() {
+    return std::make_unique<TFakeControlFinder>(*this);
+}
+
 TWindowHandle TFakeWindowSystem::WindowFromPoint(TPoint point) {
     for (const auto& info : Windows)
         if (info.Parent == NoWindow && info.Visible && !info.Minimized &&

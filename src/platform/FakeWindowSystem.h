@@ -9,6 +9,12 @@
 
 namespace glimmo {
 
+// A control drawn inside top-level window Window.
+struct TFakeControl {
+    TWindowHandle Window = NoWindow;
+    TControlInfo Info;
+};
+
 class TFakeWindowSystem : public TWindowSystem {
   public:
     static constexpr TWindowHandle DesktopHandle = 1;
@@ -28,6 +34,9 @@ class TFakeWindowSystem : public TWindowSystem {
     // What the clipboard manager answers, and how often it was asked.
     THandOverResult ClipboardManager = THandOverResult::NoManager;
     int ClipboardSaveCount = 0;
+    // Controls drawn inside windows, outermost first, and how often a finder was asked.
+    std::vector<TFakeControl> Controls;
+    int ControlQueries = 0;
 
     // Adds a visible window and returns it for further changes.
     TWindowInfo& AddWindow(TWindowHandle handle, TWindowHandle parent, TRect rect,
@@ -47,6 +56,8 @@ class TFakeWindowSystem : public TWindowSystem {
     TPoint PointerPosition() override { return Pointer; }
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override { return Cursor; }
+    // Answers from Controls: the last one listed under the point.
+    std::unique_ptr<TControlFinder> ControlFinder() override;
     THandOverResult SaveClipboard(const std::function<unsigned long()>&, int) override {
         ++ClipboardSaveCount;
         return ClipboardManager;
@@ -58,6 +69,7 @@ class TFakeWindowSystem : public TWindowSystem {
 //   window <handle> <parent> <left> <top> <right> <bottom> <flags> "<title>" <class>
 //          (flags: comma-separated visible, hidden, minimized, own)
 //   foreground <handle>    pointer <x> <y>    cursor <width> <height> <hotx> <hoty> <AARRGGBB>
+//   control <window> <left> <top> <right> <bottom> "<name>" "<role>"
 // Raises EConvertError naming the line when a command cannot be read.
 std::unique_ptr<TFakeWindowSystem> LoadFakeWindowSystem(std::istream& script);
 

@@ -34,7 +34,7 @@ inline bool PtInRect(const TRect& rect, TPoint point) {
 struct TWindowInfo {
     TWindowHandle Handle = NoWindow;
     TWindowHandle Parent = NoWindow;  // NoWindow for a top-level window
-    TRect Rect;                       // screen coordinates, window-manager frame included
+    TRect Rect;  // screen coordinates: the frame included, invisible shadow margins left out
     bool Visible = false;
     bool Minimized = false;
     bool Own = false;   // one of this process's windows
@@ -75,6 +75,23 @@ class THideWatch {
   public:
     virtual ~THideWatch() = default;
     virtual bool Gone() = 0;
+};
+
+// A control that a program draws inside one of its windows without a window of its own,
+// as the program describes it to assistive technologies.
+struct TControlInfo {
+    TRect Rect;  // screen coordinates
+    std::string Name;
+    std::string Role;  // what kind of control: "push button", "text"
+};
+
+// Finds controls inside top-level windows for the life of one pick: a program that keeps
+// it waiting is left out until the finder goes, so one hung program costs one wait.
+class TControlFinder {
+  public:
+    virtual ~TControlFinder() = default;
+    // The deepest control showing under Point inside top-level Window, or nothing.
+    virtual std::optional<TControlInfo> ControlAt(TWindowHandle window, TPoint point) = 0;
 };
 
 // How asking the desktop's clipboard manager to keep a copy ended.
@@ -129,6 +146,10 @@ class TWindowSystem {
     // Made just before Window (one of this program's) is hidden. By default the window is
     // gone once WindowInfo calls it invisible.
     virtual std::unique_ptr<THideWatch> WatchHiding(TWindowHandle window);
+
+    // A finder for the controls programs draw inside their windows, or null where the
+    // desktop offers no way to ask them.
+    virtual std::unique_ptr<TControlFinder> ControlFinder() { return nullptr; }
 
     // Asks the desktop's clipboard manager to save what this program offers on the
     // clipboard (which it must own), running the event loop without user input meanwhile so

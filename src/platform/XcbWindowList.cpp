@@ -47,10 +47,12 @@ std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos(bool withNames) 
     }
     const std::vector<xcb_window_t> clients = ClientsOf(shown);
     std::vector<TStateCookies> states;
+    std::vector<TShapeCookies> shapes;
     std::vector<TNameCookies> names;
-    for (const xcb_window_t client : clients) {
-        states.push_back(AskState(client));
-        if (withNames) names.push_back(AskNames(client));
+    for (size_t i = 0; i < clients.size(); ++i) {
+        states.push_back(AskState(clients[i]));
+        shapes.push_back(AskShape(clients[i], clients[i] != shown[i]));
+        if (withNames) names.push_back(AskNames(clients[i]));
     }
     const std::vector<xcb_window_t> own = OwnWindows();
     const auto isOwn = [&](xcb_window_t w) {
@@ -60,7 +62,7 @@ std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos(bool withNames) 
     for (size_t i = 0; i < clients.size(); ++i) {
         TWindowInfo& info = infos[i];
         info.Handle = clients[i];
-        info.Rect = rects[i];
+        info.Rect = ShapeReply(shapes[i], rects[i]);
         info.Visible = true;
         info.Own = isOwn(clients[i]) || isOwn(shown[i]);
         info.Minimized = MinimizedReply(states[i]);

@@ -49,7 +49,8 @@ TXcbWindowSystem::TXcbWindowSystem() {
     monitors_ = HasMonitors();
     // The names the window list needs, asked together rather than one round trip each.
     InternAtoms({"WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME", "UTF8_STRING",
-                 "COMPOUND_TEXT", "_NET_ACTIVE_WINDOW"});
+                 "COMPOUND_TEXT", "_NET_ACTIVE_WINDOW", "_GTK_FRAME_EXTENTS",
+                 "_NET_FRAME_EXTENTS"});
 }
 
 TXcbWindowSystem::~TXcbWindowSystem() {

@@ -15,6 +15,10 @@
 #include "platform/XcbHandles.h"
 
 namespace glimmo {
+struct TAccessibleWindowFacts;
+}
+
+namespace glimmo {
 
 struct TXcbProperty {
     xcb_atom_t Type = XCB_NONE;
@@ -42,6 +46,8 @@ class TXcbWindowSystem : public TWindowSystem {
     TWindowHandle WindowFromPoint(TPoint point) override;
     std::optional<TCursorImage> CursorImage() override;
     std::unique_ptr<THideWatch> WatchHiding(TWindowHandle window) override;
+    // Over the accessibility bus where it runs.
+    std::unique_ptr<TControlFinder> ControlFinder() override;
     THandOverResult SaveClipboard(const std::function<unsigned long()>& servedRequests,
                                   int idleLimitMs) override;
 
@@ -56,11 +62,19 @@ class TXcbWindowSystem : public TWindowSystem {
     struct TStateCookies {
         xcb_get_property_cookie_t WmState, NetState;
     };
+    struct TShapeCookies {
+        bool Framed = false;  // the client sits inside a frame window of the manager
+        xcb_get_geometry_cookie_t Geometry{};
+        xcb_translate_coordinates_cookie_t Origin{};
+        xcb_get_property_cookie_t DrawnMargins{}, ManagerFrame{};
+    };
     struct TPlace {
         bool Viewable = false;
         TRect Rect;  // in the parent's coordinates, border included
     };
 
+    // What the finder of controls needs to know of a top-level client window.
+    std::optional<TAccessibleWindowFacts> AccessibleFacts(TWindowHandle window);
     // Whether the server lists monitors (RandR 1.5).
     bool HasMonitors();
     xcb_atom_t Atom(const char* name);
@@ -82,6 +96,9 @@ class TXcbWindowSystem : public TWindowSystem {
     void ReadNames(const TNameCookies& cookies, TWindowInfo& info);
     TStateCookies AskState(xcb_window_t window);
     bool MinimizedReply(const TStateCookies& cookies);
+    TShapeCookies AskShape(xcb_window_t client, bool framed);
+    // Where the client shows, its frame window (or itself, unframed) being at Frame.
+    TRect ShapeReply(const TShapeCookies& cookies, const TRect& frame);
     TPlace PlaceReply(xcb_get_window_attributes_cookie_t attributes,
                       xcb_get_geometry_cookie_t geometry);
     std::vector<TWindowInfo> VisibleTopLevelInfos(bool withNames);

@@ -199,7 +199,7 @@ TWindowInfo TXcbWindowSystem::WindowInfo(TWindowHandle window) {
     const xcb_window_t top = TopAncestor(window);
     const bool topLevel = top == window || ClientOf(top) == window;
     if (topLevel) {
-        info.Rect = GeometryOnScreen(top);
+        info.Rect = ShapeReply(AskShape(window, window != top), GeometryOnScreen(top));
         info.Visible = IsViewable(top);
         const auto own = OwnWindows();
         info.Own = std::find(own.begin(), own.end(), window) != own.end() ||

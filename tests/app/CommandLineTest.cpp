@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--full", "--bogus", "-o", "a.png"}, M::Invalid, "unknown option \"--bogus\""},
         LineCase{{"--full", "-o", "a.png", "stray"}, M::Invalid, "unknown option \"stray\""},
         LineCase{{"--full", "--active", "-o", "a.png"}, M::Invalid, "choose one"},
+        LineCase{{"--pick", "--pick-control", "-o", "a.png"}, M::Invalid, "choose one"},
         LineCase{{"-o", "a.png"}, M::Invalid, "say what to capture"},
         LineCase{{"--full"}, M::Invalid, "say where"},
         LineCase{{"--full", "-o", "a.png", "--copy", "8"}, M::Invalid, "cannot be used together"},
@@ -89,6 +90,8 @@ TEST(ParseLine, KeepsEveryValue) {
 
     const TCommandLine copy = ParseCommandLine({"--pick", "--copy", "24"});
     EXPECT_EQ(copy.Source, TCaptureSource::Pick);
+    EXPECT_EQ(ParseCommandLine({"--pick-control", "-o", "c.png"}).Source,
+              TCaptureSource::PickControl);
     EXPECT_EQ(copy.CopyDepth, 24);
     EXPECT_EQ(copy.OutputFile, "");
 }
@@ -111,8 +114,8 @@ TEST(Usage, BothLanguagesNameEveryOption) {
     for (const bool japanese : {true, false}) {
         const std::string text = UsageText(japanese);
         for (const char* option :
-             {"--full", "--screen", "--active", "--region", "--pick", "--delay", "--cursor", "-o",
-              "--type", "--copy", "--help", "--version"})
+             {"--full", "--screen", "--active", "--region", "--pick", "--pick-control", "--delay",
+              "--cursor", "-o", "--type", "--copy", "--help", "--version"})
             EXPECT_NE(text.find(option), std::string::npos) << option << " " << japanese;
     }
     EXPECT_NE(UsageText(true).find("使い方"), std::string::npos);

@@ -218,22 +218,24 @@ TEST_F(CommandLineX, CopyServesAnEightBitBitmapUntilAnotherProgramTakesTheClipbo
 }
 
 TEST_F(CommandLineX, EscapeOnThePickCancelsWithStatusOne) {
-    auto program = start({"--pick", "-o", "p.png"});
-    ASSERT_TRUE(program->waitForStarted());
-    const QString pid = QString::number(program->processId());
-    // The overlay must have the keyboard before the key goes out.
-    QElapsedTimer clock;
-    clock.start();
-    while (QString::fromStdString(glimmo::Run("xdotool", {"getwindowfocus", "getwindowpid"}))
-                   .trimmed() != pid &&
-           clock.elapsed() < 20000)
-        QThread::msleep(50);
-    glimmo::Run("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(program->waitForFinished(20000));
-    EXPECT_EQ(program->exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(program->readAllStandardError()).trimmed(),
-              "glimmo: the pick was cancelled");
-    EXPECT_FALSE(QFile::exists(path("p.png")));
+    for (const QString option : {"--pick", "--pick-control"}) {
+        auto program = start({option, "-o", "p.png"});
+        ASSERT_TRUE(program->waitForStarted());
+        const QString pid = QString::number(program->processId());
+        // The overlay must have the keyboard before the key goes out.
+        QElapsedTimer clock;
+        clock.start();
+        while (QString::fromStdString(glimmo::Run("xdotool", {"getwindowfocus", "getwindowpid"}))
+                       .trimmed() != pid &&
+               clock.elapsed() < 20000)
+            QThread::msleep(50);
+        glimmo::Run("xdotool", {"key", "Escape"});
+        ASSERT_TRUE(program->waitForFinished(20000)) << option.toStdString();
+        EXPECT_EQ(program->exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(program->readAllStandardError()).trimmed(),
+                  "glimmo: the pick was cancelled");
+        EXPECT_FALSE(QFile::exists(path("p.png")));
+    }
 }
 
 // A window manager that points _NET_ACTIVE_WINDOW at the root has no active window: the

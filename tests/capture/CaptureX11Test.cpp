@@ -112,6 +112,29 @@ TEST_F(CaptureX11, ActiveWindowIsItsFrameRectangle) {
     EXPECT_EQ(bitmap->Pixel(client.Left - frame.Left, client.Top - frame.Top), Red);
 }
 
+// A window that names the shadow it draws inside itself shows without it, in the list and
+// in the active-window capture; a window with a frame of a window manager's shows with it.
+TEST_F(CaptureX11, WindowsShowWithoutDrawnShadowsAndWithTheirFrames) {
+    const TTestWindows more({"--drawn-margins=20,22,10,30", "Shadowed:00ff00:300x200+900+100",
+                             "--override", "--frame=4,6,24,8", "Framed:0000ff:200x100+900+500"});
+    const uint32_t shadowed = more.Find("Shadowed"), framed = more.Find("Framed");
+    const TRect client = more.ClientRect(shadowed);
+    const TRect shown{client.Left + 20, client.Top + 10, client.Right - 22, client.Bottom - 30};
+    const auto list = BuildWindowList(WindowSystem());
+    const auto rectOf = [&](uint32_t window) {
+        const auto entry = std::find_if(list.begin(), list.end(),
+                                        [&](const TWinRect& e) { return e.Handle == window; });
+        return entry == list.end() ? TRect{} : entry->Rect;
+    };
+    EXPECT_EQ(rectOf(shadowed), shown);
+    EXPECT_EQ(rectOf(framed), (TRect{900 - 4, 500 - 24, 900 + 200 + 6, 500 + 100 + 8}));
+    ASSERT_TRUE(ActivateAndWait(shadowed));
+    const auto active = GrabWindow(true, false);
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Width(), shown.Width());
+    EXPECT_EQ(active->Height(), shown.Height());
+}
+
 TEST_F(CaptureX11, WindowListHasFramesTitlesAndChildren) {
     const auto list = BuildWindowList(WindowSystem());
     const TRect frame = windows_->FrameRect(red_);

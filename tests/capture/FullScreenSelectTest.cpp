@@ -138,6 +138,27 @@ TEST(OverlayWindow, FrameFollowsTheWindowUnderThePointer) {
     EXPECT_EQ(result->Pixel(0, 0), PatternAt(0, 20));
 }
 
+// Only the pick of controls asks programs for the controls they draw.
+TEST(OverlayWindow, ControlModeAsksForDrawnControls) {
+    std::vector<TWinRect> list{{{10, 10, 40, 30}, 20, NoWindow, "Save", "{Dialog}"},
+                               {{0, 0, 64, 48}, 1, NoWindow, DesktopTitle, "{}"}};
+    for (const bool controlMode : {false, true}) {
+        TScreenSelector selector(Pattern(64, 48), false, list);
+        selector.ControlMode = controlMode;
+        int asked = 0;
+        selector.ControlAt = [&](TWindowHandle window, TPoint) {
+            ++asked;
+            EXPECT_EQ(window, 20u);
+            return std::optional<TControlInfo>(TControlInfo{{12, 12, 20, 18}, "OK", "push button"});
+        };
+        selector.MouseMove({15, 15});
+        EXPECT_EQ(asked, controlMode ? 1 : 0);
+        EXPECT_EQ(selector.HintText(), controlMode ? "Save - OK" : "Save");
+        selector.Click();
+        EXPECT_EQ(selector.GetSelection()->Width(), controlMode ? 8 : 30);
+    }
+}
+
 TEST(OverlayWindow, ClickWithoutAMovePicksThePointedWindow) {
     std::vector<TWinRect> list{{{10, 10, 40, 30}, 20, NoWindow, "Save", "{Dialog}"}};
     TScreenSelector selector(Pattern(64, 48), false, list);

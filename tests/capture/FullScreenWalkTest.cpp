@@ -69,6 +69,57 @@ TEST(WindowWalk, HitTestNamesEveryLevel) {
     }
 }
 
+// Programs that draw their controls themselves are asked only where no child window of
+// theirs lies under the pointer; what they answer is clipped to their window, and an
+// answer that does not hold the point is no answer.
+TEST(WindowWalk, ControlPickGoesOnIntoDrawnControls) {
+    TFakeScreen fake(64, 48);
+    Populate(*fake);
+    fake->Controls = {{20, {{11, 21, 29, 29}, "", "panel"}},
+                      {20, {{12, 22, 18, 28}, "Apply", "push button"}},
+                      {20, {{26, 12, 60, 20}, "", "text"}},
+                      {20, {{20, 11, 24, 14}, "", ""}}};
+    const auto list = BuildWindowList(*fake);
+    auto finder = fake->ControlFinder();
+    const TControlLookup lookup = [&](TWindowHandle window, TPoint point) {
+        return finder->ControlAt(window, point);
+    };
+    struct TCase {
+        TPoint point;
+        std::string hint;
+        TRect rect;
+        int queries;
+    } cases[] = {
+        {{14, 25}, "Save - Apply", {12, 22, 18, 28}, 1},
+        {{20, 25}, "Save - {panel}", {11, 21, 29, 29}, 1},
+        {{40, 15}, "Save - {text}", {26, 12, 50, 20}, 1},  // clipped to the window
+        {{21, 12}, "Save", {20, 11, 24, 14}, 1},           // neither name nor role
+        {{20, 34}, "Save - OK", {15, 30, 25, 38}, 0},      // a child window is there
+        {{55, 20}, DesktopTitle, {0, 0, 60, 45}, 1},       // a program without controls
+        {{62, 46}, DesktopTitle, {0, 0, 64, 48}, 0},       // the bare desktop
+    };
+    for (const auto& c : cases) {
+        fake->ControlQueries = 0;
+        TWindowHit hit;
+        HitTest(list, -1, c.point, true, hit);
+        AddDrawnControl(list, c.point, lookup, hit);
+        EXPECT_EQ(hit.HintText, c.hint) << c.point.X << "," << c.point.Y;
+        EXPECT_EQ(TRect({hit.TopLeft.X, hit.TopLeft.Y, hit.BottomRight.X, hit.BottomRight.Y}),
+                  c.rect)
+            << c.hint;
+        EXPECT_EQ(fake->ControlQueries, c.queries) << c.hint;
+    }
+    // A rectangle away from the point is the program's mistake: the window stands.
+    const TControlLookup astray = [](TWindowHandle, TPoint) {
+        return std::optional<TControlInfo>(TControlInfo{{40, 30, 48, 38}, "Away", "label"});
+    };
+    TWindowHit hit;
+    HitTest(list, -1, {14, 25}, true, hit);
+    AddDrawnControl(list, {14, 25}, astray, hit);
+    EXPECT_EQ(hit.HintText, "Save");
+    EXPECT_EQ(hit.TopLeft, (TPoint{10, 10}));
+}
+
 // A full list still ends with the desktop, so that the bare desktop can be picked.
 TEST(WindowWalk, FullListKeepsTheDesktop) {
     TFakeScreen fake(64, 48);

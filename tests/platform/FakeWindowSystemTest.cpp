@@ -20,6 +20,8 @@ window 12 0 0 0 64 48 hidden,own "Glimmo" Main
 foreground 10
 pointer 7 9
 cursor 2 3 1 1 ff00ff00
+control 10 6 6 30 20 "" "panel"
+control 10 8 8 20 16 "Open" "push button"
 )");
     auto fake = LoadFakeWindowSystem(script);
     EXPECT_EQ(fake->ScreenRect(), (TRect{0, 0, 64, 48}));
@@ -35,6 +37,13 @@ cursor 2 3 1 1 ff00ff00
     EXPECT_EQ(fake->ForegroundWindow(), 10u);
     ASSERT_TRUE(fake->CursorImage());
     EXPECT_EQ(fake->CursorImage()->Pixels.size(), 6u);
+    const auto finder = fake->ControlFinder();
+    const auto button = finder->ControlAt(10, {9, 9});
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->Rect, (TRect{8, 8, 20, 16}));
+    EXPECT_EQ(button->Role, "push button");
+    EXPECT_EQ(finder->ControlAt(10, {25, 18})->Name, "");
+    EXPECT_FALSE(finder->ControlAt(12, {9, 9}));
 }
 
 TEST(FakeWindowSystem, BadScriptLineIsNamed) {

@@ -8,6 +8,9 @@
 //   --pid=<N>       _NET_WM_PID set to N, as any program can claim any process
 //   --override      override-redirect: the window manager leaves it alone, like a popup
 //   --cursor=<N>    an N x N magenta cursor over the window, its hotspot at the corner
+//   --drawn-margins=<L>,<R>,<T>,<B>   _GTK_FRAME_EXTENTS, as a program with its own
+//                   title bar names the shadow it draws inside its window
+//   --frame=<L>,<R>,<T>,<B>           _NET_FRAME_EXTENTS, as a window manager sets it
 // It runs until stdin is closed.
 #include <poll.h>
 #include <unistd.h>
@@ -35,6 +38,8 @@ struct TSpec {
     int children = 0, cursor = 0;
     long pid = -1;
     bool override = false;
+    uint32_t drawnMargins[4] = {}, frame[4] = {};
+    bool hasDrawnMargins = false, hasFrame = false;
 };
 
 // An option for the next window; false when Text is none.
@@ -42,6 +47,14 @@ bool Option(const char* text, TSpec& spec) {
     if (std::sscanf(text, "--children=%d", &spec.children) == 1) return true;
     if (std::sscanf(text, "--pid=%ld", &spec.pid) == 1) return true;
     if (std::sscanf(text, "--cursor=%d", &spec.cursor) == 1) return true;
+    const auto margins = [text](const char* format, uint32_t* m, bool& given) {
+        if (std::sscanf(text, format, &m[0], &m[1], &m[2], &m[3]) != 4) return false;
+        given = true;
+        return true;
+    };
+    if (margins("--drawn-margins=%u,%u,%u,%u", spec.drawnMargins, spec.hasDrawnMargins))
+        return true;
+    if (margins("--frame=%u,%u,%u,%u", spec.frame, spec.hasFrame)) return true;
     if (std::strcmp(text, "--override") != 0) return false;
     spec.override = true;
     return true;
@@ -206,6 +219,12 @@ int main(int argc, char** argv) {
                                 XCB_ATOM_CARDINAL, 32, 1, &pid);
         }
         if (spec.cursor > 0) SetCursor(c, window, spec.cursor);
+        if (spec.hasDrawnMargins)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_GTK_FRAME_EXTENTS"),
+                                XCB_ATOM_CARDINAL, 32, 4, spec.drawnMargins);
+        if (spec.hasFrame)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_FRAME_EXTENTS"),
+                                XCB_ATOM_CARDINAL, 32, 4, spec.frame);
         if (spec.children > 0) AddChildren(c, window, screen, spec);
         if (spec.child) {
             const xcb_window_t child =
