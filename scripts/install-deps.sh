@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
   libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland
-  libjpeg62-turbo-dev zlib1g-dev
+  libjpeg62-turbo-dev zlib1g-dev libdeflate-dev
   fonts-ipafont-gothic
 )
 # xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives

@@ -91,6 +91,9 @@ class TWindowSystem {
     // The active window's picture, where the system gives it without telling its place
     // (KWin); null elsewhere, and the caller grabs the active window's rectangle.
     virtual std::unique_ptr<TBitmap> GrabActiveWindow(bool /*withCursor*/) { return nullptr; }
+    // For a program that grabs once, saves and ends: a grab's bitmap may then keep the
+    // memory the pixels arrived in (X11's shared segment) instead of a copy of its own.
+    virtual void SetOneShot(bool /*oneShot*/) {}
 
     virtual TWindowHandle DesktopWindow() = 0;
     // The active window, or NoWindow.

@@ -148,18 +148,17 @@ void TGmPNGWriteStream::writeImageData() {
     deflate_.RowBits = rowBits_;
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;
-    // The driver's least-sum mode is reached only through the per-picture choice. Only
-    // that opt-in mode compresses on several cores: the others keep the bytes one stream
-    // gives.
-    const bool smallest = FilterMode == TPngFilterMode::Smallest;
+    // The driver's least-sum mode and the coders other than plain zlib are reached only
+    // through the per-picture choice: the smaller file is that mode's purpose.
     const bool ownMode = FilterMode == TPngFilterMode::Adaptive || IsFixedFilter(FilterMode);
-    deflate_.FilterMode = smallest  ? chooseSmallestFilter(level)
-                          : ownMode ? FilterMode
-                                    : TPngFilterMode::None;
+    TSmallestChoice choice{ownMode ? FilterMode : TPngFilterMode::None, TDeflateCoder::Zlib};
+    if (FilterMode == TPngFilterMode::Smallest) choice = chooseSmallest(level);
+    deflate_.FilterMode = choice.FilterMode;
+    // Large pictures are compressed in bands on every core, whatever the mode.
     const int64_t rowBytes = (int64_t{Source->Width()} * rowBits_ + 7) / 8 + 1;
     const bool large = rowBytes * Source->Height() > 2 * int64_t{TParallelDeflate::DefaultBandSize};
-    DeflateBegin(deflate_, level, idatSize_,
-                 smallest && large ? TParallelDeflate::AvailableJobs() : 1);
+    DeflateBegin(deflate_, level, idatSize_, large ? TParallelDeflate::AvailableJobs() : 1,
+                 choice.Coder);
     const bool interlaced = Interlaced == 1;
     BeginStage(TotalPassRows(Source->Height(), interlaced), 0);
     try {
