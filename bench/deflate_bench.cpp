@@ -41,15 +41,28 @@ Picture readPpm(const char* path) {
     return picture;
 }
 
+// The driver's state for the picture's 24-bit rows in Mode, with its row buffers.
+struct RowDriver {
+    RowDriver(const Picture& picture, TPngFilterMode mode) : buffers(picture.width, 24) {
+        AttachRowBuffers(state, buffers);
+        state.RowBits = state.DepthBits = 24;
+        state.FilterMode = mode;
+        state.RowLength = picture.width * 3 + 1;
+    }
+    // Row Y of the picture into the current row.
+    void Load(const Picture& picture, int y) {
+        const int32_t length = state.RowLength - 1;
+        std::copy_n(picture.rgb.data() + size_t(y) * length, length, state.CurrentRow);
+    }
+    TRowBufferBlock buffers;
+    DeflateState state;
+};
+
 // Runs Rows through the deflate driver as the PNG writer does; returns the zlib stream.
 std::vector<uint8_t> driverStream(const Picture& picture, TPngFilterMode mode, int level, int jobs,
                                   TDeflateCoder coder) {
-    const int32_t length = picture.width * 3;
-    TRowBufferBlock buffers(picture.width, 24);
-    DeflateState state;
-    AttachRowBuffers(state, buffers);
-    state.RowBits = state.DepthBits = 24;
-    state.FilterMode = mode;
+    RowDriver driver(picture, mode);
+    DeflateState& state = driver.state;
     std::vector<uint8_t> out;
     state.EmitBlock = [&](DeflateState& s) {
         out.insert(out.end(), s.OutputBlock.get(),
@@ -57,9 +70,9 @@ std::vector<uint8_t> driverStream(const Picture& picture, TPngFilterMode mode, i
         return 0;
     };
     DeflateBegin(state, level, 65536, jobs, coder);
-    DeflateStartPass(state, length + 1);
+    DeflateStartPass(state, state.RowLength);
     for (int y = 0; y < picture.height; ++y) {
-        std::copy_n(picture.rgb.data() + size_t(y) * length, length, state.CurrentRow);
+        driver.Load(picture, y);
         DeflateRow(state);
         std::swap(state.CurrentRow, state.PreviousRow);
     }
@@ -69,18 +82,13 @@ std::vector<uint8_t> driverStream(const Picture& picture, TPngFilterMode mode, i
 
 // The filtered rows with their type bytes, as deflate gets them.
 std::vector<uint8_t> filteredRows(const Picture& picture, TPngFilterMode mode) {
-    const int32_t length = picture.width * 3;
-    TRowBufferBlock buffers(picture.width, 24);
-    DeflateState state;
-    AttachRowBuffers(state, buffers);
-    state.RowBits = state.DepthBits = 24;
-    state.FilterMode = mode;
-    state.RowLength = length + 1;
+    RowDriver driver(picture, mode);
+    DeflateState& state = driver.state;
     std::vector<uint8_t> rows;
     for (int y = 0; y < picture.height; ++y) {
-        std::copy_n(picture.rgb.data() + size_t(y) * length, length, state.CurrentRow);
+        driver.Load(picture, y);
         FilterRow(state);
-        rows.insert(rows.end(), state.BestRow, state.BestRow + length + 1);
+        rows.insert(rows.end(), state.BestRow, state.BestRow + state.RowLength);
         std::swap(state.CurrentRow, state.PreviousRow);
     }
     return rows;

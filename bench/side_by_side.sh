@@ -46,19 +46,22 @@ settings small 'PngSmall=1
 Interlace=0'
 settings jpeg 'Progress=0
 Quality=75'
+settings progressive 'Quality=75'
 
 labels=("glimmo PNG, defaults (Adam7)" "glimmo PNG, smaller file, not interlaced"
-        "glimmo JPEG, baseline, quality 75" "scrot PNG" "scrot JPEG (quality 75)")
-outputs=(g.png s.png g.jpg scrot.png scrot.jpg)
+        "glimmo JPEG, baseline, quality 75" "glimmo JPEG, progressive, quality 75"
+        "scrot PNG" "scrot JPEG (quality 75)")
+outputs=(g.png s.png g.jpg p.jpg scrot.png scrot.jpg)
 commands=(
   "env XDG_CONFIG_HOME=$work/default $glimmo --full -o $work/g.png"
   "env XDG_CONFIG_HOME=$work/small $glimmo --full -o $work/s.png"
   "env XDG_CONFIG_HOME=$work/jpeg $glimmo --full --type 5 -o $work/g.jpg"
+  "env XDG_CONFIG_HOME=$work/progressive $glimmo --full --type 5 -o $work/p.jpg"
   "scrot -o $work/scrot.png"
   "scrot -o $work/scrot.jpg"
 )
-# Which scrot run each glimmo row is paired with.
-pairs=(3 3 4 3 4)
+# Which scrot run each row is paired with.
+pairs=(4 4 5 5 4 5)
 
 # One run: wall milliseconds and peak resident KB, appended to the tool's lists.
 run() {
