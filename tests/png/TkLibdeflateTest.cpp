@@ -31,7 +31,7 @@ std::vector<uint8_t> inflateRaw(const std::vector<uint8_t>& stream, size_t expec
 // across these, so each way of padding to the byte boundary comes up.
 std::vector<uint8_t> sample(int kind, size_t size) {
     std::vector<uint8_t> bytes(size);
-    uint32_t seed = static_cast<uint32_t>(kind * 7919 + size);
+    uint32_t seed = static_cast<uint32_t>(kind) * 7919u + static_cast<uint32_t>(size);
     for (size_t i = 0; i < size; ++i) {
         seed = seed * 1103515245u + 12345u;
         bytes[i] = kind == 0   ? static_cast<uint8_t>("the quick brown fox "[i % 20])
