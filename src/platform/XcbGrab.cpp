@@ -2,6 +2,7 @@
 // of which they are copied once into the bitmap's own memory, or which a one-shot program's
 // bitmap keeps as its pixels; a server that cannot share memory (a remote one) sends them
 // in the reply.
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 
@@ -92,6 +93,9 @@ std::unique_ptr<TBitmap> TXcbWindowSystem::GrabShm(const TRect& area, uint64_t b
     int bitmapStride = 0;
     TBitmap::ByteSize(area.Width(), area.Height(), format_, &bitmapStride);
     if (oneShot_ && stride == static_cast<uint64_t>(bitmapStride)) {
+        // The encoder reads every page: mapping them in one call costs far less than a
+        // fault per page. Kernels before 5.14 refuse, and the pages come by faults.
+        madvise(segment->Data(), bytes, MADV_POPULATE_READ);
         // The server is done with the segment: it leaves the connection now, and its
         // memory goes when the bitmap does, without ever being copied.
         std::shared_ptr<uint8_t> pixels(segment->Release(), [](uint8_t* data) { shmdt(data); });

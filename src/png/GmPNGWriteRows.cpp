@@ -118,6 +118,18 @@ void TGmPNGWriteStream::packIndexRow(const uint8_t* source, const uint8_t* mask,
 
 void TGmPNGWriteStream::packColorRow(const uint8_t* source, const uint8_t* mask, uint8_t* out,
                                      const TAdam7Pass& pass) const {
+    if (sourceBits_ == 32 && !grayOut_ && mask == nullptr) {
+        // A capture saved in full colour, the most common row of all: three bytes a pixel
+        // with nothing to decide per pixel.
+        const uint8_t* pixel = source + ptrdiff_t{4} * pass.ColumnStart;
+        const ptrdiff_t step = ptrdiff_t{4} * pass.ColumnStep;
+        for (int32_t k = 0; k < pass.Width; ++k, pixel += step, out += 3) {
+            out[0] = pixel[2];
+            out[1] = pixel[1];
+            out[2] = pixel[0];
+        }
+        return;
+    }
     switch (sourceBits_) {
         case 15:
             packColor<15>(source, mask, out, pass, grayOut_);
