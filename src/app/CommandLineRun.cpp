@@ -1,5 +1,6 @@
 #include "app/CommandLineRun.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
@@ -176,6 +177,10 @@ int runCapture(const TCommandLine& line, int& argc, char** argv) {
     if (line.DelayMs > 0) QThread::msleep(static_cast<unsigned long>(line.DelayMs));
     // One picture, saved straight from the memory the grab delivered it in.
     WindowSystem().SetOneShot(true);
+    // The encoders' buffers, freed band after band, stay in the heap for the next band
+    // instead of going back to the system and coming again as fresh pages, a fault each.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     auto picture = capture(line);
     if (line.CopyDepth != 0)
         copyAndStay(std::move(picture), line.CopyDepth);
