@@ -64,8 +64,9 @@ struct DeflateState {
     uint8_t* TrialRow = nullptr;
     uint32_t* ByteCounts = nullptr;
     bool ZlibReady = false;
-    // Set when the rows are filtered and compressed on several cores; Stream is then no
-    // zlib stream (ZlibReady stays false) and only tracks the output block.
+    // Set when the rows are filtered and compressed in bands (on several cores, or by a
+    // coder other than plain zlib); Stream is then no zlib stream (ZlibReady stays false)
+    // and only tracks the output block.
     std::unique_ptr<TParallelDeflate> Parallel;
 };
 
