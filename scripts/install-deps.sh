@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-randr0-dev libxcb-damage0-dev libx11-dev
   libx11-xcb-dev
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland
-  libjpeg62-turbo-dev zlib1g-dev
+  libjpeg62-turbo-dev zlib1g-dev libdeflate-dev
   fonts-ipafont-gothic
 )
 # xfsettingsd (xfce4-settings) is the clipboard manager of the test that a copy outlives

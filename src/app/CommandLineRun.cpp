@@ -1,5 +1,6 @@
 #include "app/CommandLineRun.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
@@ -151,11 +152,13 @@ void writeStandardOutput(const TBitmap& picture, TSaveFileType fileType) {
 }
 
 // The clipboard serves other programs from this process: it stays until a clipboard
-// manager has taken the picture or another program has put something else there.
-void copyAndStay(const TBitmap& picture, int depth) {
+// manager has taken the picture or another program has put something else there. The
+// capture goes once converted: only the converted copy is served.
+void copyAndStay(std::unique_ptr<TBitmap> picture, int depth) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(new TClipboardDIB(ConvertForClipboard(picture, depth)),
-                           QClipboard::Clipboard);
+    auto converted = ConvertForClipboard(*picture, depth);
+    picture.reset();
+    clipboard->setMimeData(new TClipboardDIB(std::move(converted)), QClipboard::Clipboard);
     if (!clipboard->ownsClipboard()) throw ERunFailure(ExitFailure, "could not take the clipboard");
     if (HandOverClipboard() == THandOverResult::Saved) return;
     // Qt may announce the new owner before it has handled losing the selection, so the
@@ -178,9 +181,15 @@ int runCapture(const TCommandLine& line, int& argc, char** argv) {
         report("these saved settings could not be read and take their defaults: " +
                problems.join(QStringLiteral("; ")).toStdString());
     if (line.DelayMs > 0) QThread::msleep(static_cast<unsigned long>(line.DelayMs));
-    const auto picture = capture(line);
+    // One picture, saved straight from the memory the grab delivered it in.
+    WindowSystem().SetOneShot(true);
+    // The encoders' buffers, freed band after band, stay in the heap for the next band
+    // instead of going back to the system and coming again as fresh pages, a fault each.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    auto picture = capture(line);
     if (line.CopyDepth != 0)
-        copyAndStay(*picture, line.CopyDepth);
+        copyAndStay(std::move(picture), line.CopyDepth);
     else if (line.OutputFile == "-")
         writeStandardOutput(*picture, line.FileType.value());
     else

@@ -121,6 +121,9 @@ class TWindowSystem {
     // Where Features().PicksWindows: the picture of the window the user picked in the
     // desktop's own pick, null when the user cancelled it.
     virtual std::unique_ptr<TBitmap> GrabPickedWindow(bool /*withCursor*/) { return nullptr; }
+    // For a program that grabs once, saves and ends: a grab's bitmap may then keep the
+    // memory the pixels arrived in (X11's shared segment) instead of a copy of its own.
+    virtual void SetOneShot(bool /*oneShot*/) {}
 
     virtual TWindowHandle DesktopWindow() = 0;
     // The active window, or NoWindow.

@@ -1,10 +1,14 @@
 // Reading root pixels. MIT-SHM hands them over in the connection's one shared segment, out
-// of which they are copied once into the bitmap's own memory; a server that cannot share
-// memory (a remote one) sends them in the reply.
+// of which they are copied once into the bitmap's own memory, or which a one-shot program's
+// bitmap keeps as its pixels; a server that cannot share memory (a remote one) sends them
+// in the reply.
+#include <sys/mman.h>
+#include <sys/shm.h>
 #include <xcb/shm.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/XcbWindowSystem.h"
 #include "toolkit/CheckedMath.h"
@@ -82,12 +86,26 @@ TShmSegment* TXcbWindowSystem::SegmentFor(uint64_t bytes) {
     return segment_.get();
 }
 
-bool TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes, uint64_t stride,
-                               TBitmap& bitmap) {
+std::unique_ptr<TBitmap> TXcbWindowSystem::GrabShm(const TRect& area, uint64_t bytes,
+                                                   uint64_t stride) {
     TShmSegment* segment = SegmentFor(bytes);
-    if (!segment || !ShmRequest(connection_.get(), root_, area, segment->Segment())) return false;
-    CopyRows(segment->Data(), stride, bitmap, bitsPerPixel_ / 8);
-    return true;
+    if (!segment || !ShmRequest(connection_.get(), root_, area, segment->Segment())) return nullptr;
+    int bitmapStride = 0;
+    TBitmap::ByteSize(area.Width(), area.Height(), format_, &bitmapStride);
+    if (oneShot_ && stride == static_cast<uint64_t>(bitmapStride)) {
+        // The encoder reads every page: mapping them in one call costs far less than a
+        // fault per page. Kernels before 5.14 refuse, and the pages come by faults.
+        madvise(segment->Data(), bytes, MADV_POPULATE_READ);
+        // The server is done with the segment: it leaves the connection now, and its
+        // memory goes when the bitmap does, without ever being copied.
+        std::shared_ptr<uint8_t> pixels(segment->Release(), [](uint8_t* data) { shmdt(data); });
+        segment_.reset();
+        return std::make_unique<TBitmap>(area.Width(), area.Height(), format_,
+                                         TPixelBuffer(std::move(pixels), bytes));
+    }
+    auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_);
+    CopyRows(segment->Data(), stride, *bitmap, bitsPerPixel_ / 8);
+    return bitmap;
 }
 
 std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area, bool) {
@@ -98,8 +116,9 @@ std::unique_ptr<TBitmap> TXcbWindowSystem::Grab(const TRect& area, bool) {
         throw EInvalidGraphicOperation("Grab: area outside the screen");
     uint64_t stride = 0;
     const uint64_t bytes = ImageBytes(area, bitsPerPixel_, scanlinePad_, stride);
+    if (auto bitmap = GrabShm(area, bytes, stride)) return bitmap;
     auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), format_);
-    if (!GrabShm(area, bytes, stride, *bitmap)) GrabGetImage(area, *bitmap);
+    GrabGetImage(area, *bitmap);
     return bitmap;
 }
 

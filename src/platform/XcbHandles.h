@@ -41,6 +41,9 @@ class TShmSegment {
     TShmSegment& operator=(const TShmSegment&) = delete;
 
     bool Valid() const { return attached_; }
+    // Hands the memory over: the server lets the segment go, and the caller, who now owns
+    // the mapping, unmaps it with shmdt. The segment is empty afterwards.
+    uint8_t* Release();
     size_t Size() const { return size_; }
     xcb_shm_seg_t Segment() const { return segment_; }
     const uint8_t* Data() const { return static_cast<const uint8_t*>(address_); }

@@ -1,6 +1,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <utility>
+
 #include "platform/XcbHandles.h"
 
 namespace glimmo {
@@ -21,6 +23,15 @@ TShmSegment::TShmSegment(xcb_connection_t* connection, size_t size)
     attached_ = !error;
     // Once the server has attached (or refused), nobody else needs the id.
     shmctl(id_, IPC_RMID, nullptr);
+}
+
+uint8_t* TShmSegment::Release() {
+    if (attached_) {
+        xcb_shm_detach(connection_, segment_);
+        xcb_flush(connection_);
+        attached_ = false;
+    }
+    return static_cast<uint8_t*>(std::exchange(address_, nullptr));
 }
 
 TShmSegment::~TShmSegment() {

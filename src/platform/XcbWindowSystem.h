@@ -35,6 +35,7 @@ class TXcbWindowSystem : public TWindowSystem {
     TRect ScreenRect() override;
     TRect DesktopRect() override;
     std::unique_ptr<TBitmap> Grab(const TRect& area, bool withCursor) override;
+    void SetOneShot(bool oneShot) override { oneShot_ = oneShot; }
     TWindowHandle DesktopWindow() override { return root_; }
     TWindowHandle ForegroundWindow() override;
     std::vector<TWindowHandle> TopLevelWindows() override;
@@ -108,8 +109,8 @@ class TXcbWindowSystem : public TWindowSystem {
     // The shared segment, made (again) when it cannot hold Bytes; null when the server
     // takes none.
     TShmSegment* SegmentFor(uint64_t bytes);
-    // Whether the area came through shared memory into Bitmap.
-    bool GrabShm(const TRect& area, uint64_t bytes, uint64_t stride, TBitmap& bitmap);
+    // The area through shared memory, or null when it could not come that way.
+    std::unique_ptr<TBitmap> GrabShm(const TRect& area, uint64_t bytes, uint64_t stride);
     void GrabGetImage(const TRect& area, TBitmap& bitmap);
 
     TXcbConnection connection_;
@@ -121,6 +122,7 @@ class TXcbWindowSystem : public TWindowSystem {
     bool shmAvailable_ = false;             // the server has MIT-SHM
     bool monitors_ = false;                 // the server lists monitors (RandR 1.5)
     std::unique_ptr<TShmSegment> segment_;  // sized to the screen once made
+    bool oneShot_ = false;                  // grabs keep the segment as their pixels
     std::map<std::string, xcb_atom_t> atoms_;
 };
 

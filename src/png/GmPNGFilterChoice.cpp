@@ -1,13 +1,12 @@
-// The per-picture filter choice: flat UI pictures compress best unfiltered, photographs
-// filtered. Bands of rows spread over the picture are compressed unfiltered, with the
-// adaptive choice and with the least-sum choice at the real level, each on its own core
-// where there are several, and the smallest result decides; the sample is small enough
-// that the choice costs a few per cent of the encoding.
-#include <zlib.h>
-
+// The per-picture choice of the smaller-file mode: flat UI pictures compress best
+// unfiltered through libdeflate, photographs filtered, often smallest with zlib matching
+// only runs. Bands of rows spread over the picture are compressed unfiltered, with the
+// adaptive choice and with the least-sum choice at the real level, the last also by runs,
+// on other cores where there are any, and the smallest result decides; the sample is
+// small enough that the choice costs a few per cent of the encoding.
 #include <array>
 #include <cstring>
-#include <new>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -21,31 +20,11 @@ namespace {
 constexpr int32_t BandRows = 8;
 constexpr int32_t Bands = 8;
 
-// The deflated size of a sample at the writer's level; the bytes themselves are dropped.
-uint64_t deflatedSize(int level, const std::vector<uint8_t>& sample) {
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-    std::array<uint8_t, 16384> out{};
-    uint64_t total = 0;
-    stream.next_in = const_cast<Bytef*>(sample.data());
-    stream.avail_in = static_cast<uInt>(sample.size());
-    int result = Z_OK;
-    while (result == Z_OK) {
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        result = deflate(&stream, Z_FINISH);
-        total += out.size() - stream.avail_out;
-    }
-    deflateEnd(&stream);
-    return total;
-}
-
 }  // namespace
 
-TPngFilterMode TGmPNGWriteStream::chooseSmallestFilter(int level) {
+TGmPNGWriteStream::TSmallestChoice TGmPNGWriteStream::chooseSmallest(int level) {
     const int32_t width = Source->Width(), height = Source->Height();
-    if (width <= 0 || height <= 0) return TPngFilterMode::None;
+    if (width <= 0 || height <= 0) return {TPngFilterMode::None, TDeflateCoder::Libdeflate};
     const TAdam7Pass pass = ImagePasses(width, height, false).front();
     TRowBufferBlock buffers(width, rowBits_);
     DeflateState state;
@@ -83,17 +62,32 @@ TPngFilterMode TGmPNGWriteStream::chooseSmallestFilter(int level) {
             std::swap(state.CurrentRow, state.PreviousRow);
         }
     }
-    // The three compress at the same time, on other cores where there are any.
-    auto unfiltered = StartJob([&] { return deflatedSize(level, samples[0]); });
-    auto adaptive = StartJob([&] { return deflatedSize(level, samples[1]); });
-    const uint64_t leastSum = deflatedSize(level, samples[2]);
-    const uint64_t sizes[] = {unfiltered.get(), adaptive.get(), leastSum};
+    const TSmallestChoice candidates[] = {{TPngFilterMode::None, TDeflateCoder::Zlib},
+                                          {TPngFilterMode::None, TDeflateCoder::Libdeflate},
+                                          {TPngFilterMode::Adaptive, TDeflateCoder::Libdeflate},
+                                          {TPngFilterMode::LeastSum, TDeflateCoder::Libdeflate},
+                                          {TPngFilterMode::LeastSum, TDeflateCoder::ZlibRle}};
+    const std::vector<uint8_t>* inputs[] = {&samples[0], &samples[0], &samples[1], &samples[2],
+                                            &samples[2]};
+    constexpr size_t Count = std::size(candidates);
+    auto size = [&](size_t i) {
+        return TParallelDeflate::CompressedSize(candidates[i].Coder, level, *inputs[i]);
+    };
+    // They compress at the same time, on other cores where there are any.
+    std::vector<std::future<uint64_t>> jobs;
+    for (size_t i = 0; i + 1 < Count; ++i) jobs.push_back(StartJob([&size, i] { return size(i); }));
+    std::array<uint64_t, Count> sizes{};
+    sizes[Count - 1] = size(Count - 1);
+    for (size_t i = 0; i + 1 < Count; ++i) sizes[i] = jobs[i].get();
+    const auto smallest = [&](size_t from, size_t to) {
+        size_t best = from;
+        for (size_t i = from + 1; i < to; ++i)
+            if (sizes[i] < sizes[best]) best = i;
+        return best;
+    };
+    const size_t unfiltered = smallest(0, 2), filtered = smallest(2, Count);
     // Unfiltered rows are cheaper to write: they win unless filtering clearly pays.
-    const TPngFilterMode modes[] = {TPngFilterMode::None, TPngFilterMode::Adaptive,
-                                    TPngFilterMode::LeastSum};
-    int best = sizes[2] < sizes[1] ? 2 : 1;
-    if (sizes[static_cast<size_t>(best)] * 100 >= sizes[0] * 99) best = 0;
-    return modes[best];
+    return candidates[sizes[filtered] * 100 < sizes[unfiltered] * 99 ? filtered : unfiltered];
 }
 
 }  // namespace glimmo

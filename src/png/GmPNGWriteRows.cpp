@@ -118,6 +118,18 @@ void TGmPNGWriteStream::packIndexRow(const uint8_t* source, const uint8_t* mask,
 
 void TGmPNGWriteStream::packColorRow(const uint8_t* source, const uint8_t* mask, uint8_t* out,
                                      const TAdam7Pass& pass) const {
+    if (sourceBits_ == 32 && !grayOut_ && mask == nullptr) {
+        // A capture saved in full colour, the most common row of all: three bytes a pixel
+        // with nothing to decide per pixel.
+        const uint8_t* pixel = source + ptrdiff_t{4} * pass.ColumnStart;
+        const ptrdiff_t step = ptrdiff_t{4} * pass.ColumnStep;
+        for (int32_t k = 0; k < pass.Width; ++k, pixel += step, out += 3) {
+            out[0] = pixel[2];
+            out[1] = pixel[1];
+            out[2] = pixel[0];
+        }
+        return;
+    }
     switch (sourceBits_) {
         case 15:
             packColor<15>(source, mask, out, pass, grayOut_);
@@ -148,18 +160,17 @@ void TGmPNGWriteStream::writeImageData() {
     deflate_.RowBits = rowBits_;
     deflate_.DepthBits = depthBits_;
     const int level = (CompressionLevel >= 0 && CompressionLevel <= 9) ? CompressionLevel : -1;
-    // The driver's least-sum mode is reached only through the per-picture choice. Only
-    // that opt-in mode compresses on several cores: the others keep the bytes one stream
-    // gives.
-    const bool smallest = FilterMode == TPngFilterMode::Smallest;
+    // The driver's least-sum mode and the coders other than plain zlib are reached only
+    // through the per-picture choice: the smaller file is that mode's purpose.
     const bool ownMode = FilterMode == TPngFilterMode::Adaptive || IsFixedFilter(FilterMode);
-    deflate_.FilterMode = smallest  ? chooseSmallestFilter(level)
-                          : ownMode ? FilterMode
-                                    : TPngFilterMode::None;
+    TSmallestChoice choice{ownMode ? FilterMode : TPngFilterMode::None, TDeflateCoder::Zlib};
+    if (FilterMode == TPngFilterMode::Smallest) choice = chooseSmallest(level);
+    deflate_.FilterMode = choice.FilterMode;
+    // Large pictures are compressed in bands on every core, whatever the mode.
     const int64_t rowBytes = (int64_t{Source->Width()} * rowBits_ + 7) / 8 + 1;
     const bool large = rowBytes * Source->Height() > 2 * int64_t{TParallelDeflate::DefaultBandSize};
-    DeflateBegin(deflate_, level, idatSize_,
-                 smallest && large ? TParallelDeflate::AvailableJobs() : 1);
+    DeflateBegin(deflate_, level, idatSize_, large ? TParallelDeflate::AvailableJobs() : 1,
+                 choice.Coder);
     const bool interlaced = Interlaced == 1;
     BeginStage(TotalPassRows(Source->Height(), interlaced), 0);
     try {

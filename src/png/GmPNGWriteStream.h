@@ -65,8 +65,13 @@ class TGmPNGWriteStream : public TGmCustomGraphicWriteStream {
     std::vector<uint8_t> colorChunkData(TColor color, bool transparency) const;
     void writeImageData();
     void writePass(const TAdam7Pass& pass, int32_t& rowNumber);
-    // None, Adaptive or LeastSum, by the compressed size of a sample of rows.
-    TPngFilterMode chooseSmallestFilter(int level);
+    struct TSmallestChoice {
+        TPngFilterMode FilterMode;
+        TDeflateCoder Coder;
+    };
+    // The rows' filter mode (None, Adaptive or LeastSum) and the coder, by the compressed
+    // size of a sample of rows.
+    TSmallestChoice chooseSmallest(int level);
     void buildGrayTable();
     void packRow(const uint8_t* source, const uint8_t* mask, uint8_t* out,
                  const TAdam7Pass& pass) const;

@@ -44,7 +44,8 @@ void appendOutput(DeflateState& state, const uint8_t* data, size_t count) {
 
 }  // namespace
 
-int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs) {
+int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs,
+                     TDeflateCoder coder) {
     DeflateEnd(state);
     if (blockSize <= 0 || blockSize >= 262144) blockSize = 32768;
     state.OutputBlock.reset(new (std::nothrow) uint8_t[static_cast<size_t>(blockSize)]);
@@ -52,12 +53,13 @@ int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs
     state.BlockSize = blockSize;
     state.Stream = z_stream{};
     resetOutput(state);
-    if (jobs > 1) {
+    if (jobs > 1 || coder != TDeflateCoder::Zlib) {
         // Each band has a deflate stream of its own; one for the whole picture would only
         // hold its window and tables (about 270 KB) unused.
         state.Parallel = std::make_unique<TParallelDeflate>(
             level, jobs,
-            [&state](const uint8_t* data, size_t count) { appendOutput(state, data, count); });
+            [&state](const uint8_t* data, size_t count) { appendOutput(state, data, count); },
+            coder);
         return 0;
     }
     if (deflateInit2(&state.Stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)

@@ -16,6 +16,11 @@ namespace glimmo {
 
 class TParallelDeflate;
 
+// Who compresses the bands of rows: zlib, whose streams start primed with the bytes
+// before them; zlib matching only runs of one byte (Z_RLE), fast and the smallest on
+// filtered photographs; or libdeflate, faster and smaller than zlib at the same level.
+enum class TDeflateCoder : uint8_t { Zlib, ZlibRle, Libdeflate };
+
 enum TFilterType : uint8_t { ftNone = 0, ftSub = 1, ftUp = 2, ftAverage = 3, ftPaeth = 4 };
 
 // Filters Length bytes of Row against Previous (zeros for a pass's first row) into Out.
@@ -59,8 +64,9 @@ struct DeflateState {
     uint8_t* TrialRow = nullptr;
     uint32_t* ByteCounts = nullptr;
     bool ZlibReady = false;
-    // Set when the rows are filtered and compressed on several cores; Stream is then no
-    // zlib stream (ZlibReady stays false) and only tracks the output block.
+    // Set when the rows are filtered and compressed in bands (on several cores, or by a
+    // coder other than plain zlib); Stream is then no zlib stream (ZlibReady stays false)
+    // and only tracks the output block.
     std::unique_ptr<TParallelDeflate> Parallel;
 };
 
@@ -68,8 +74,9 @@ struct DeflateState {
 void AttachRowBuffers(DeflateState& state, TRowBufferBlock& block);
 // Jobs above 1 filters and compresses bands of rows on that many cores at once: the same
 // rows in a valid zlib stream, a little larger and no longer byte for byte what one
-// stream gives.
-int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs = 1);
+// stream gives. The coders other than plain zlib always compress in bands, on Jobs cores.
+int32_t DeflateBegin(DeflateState& state, int level, int32_t blockSize, int jobs = 1,
+                     TDeflateCoder coder = TDeflateCoder::Zlib);
 // Whether rows of this mode are filtered at all: None, Smallest (acting as None) and any
 // number outside the modes go to zlib as they are.
 bool FiltersRows(TPngFilterMode mode);

@@ -8,11 +8,11 @@
 namespace glimmo {
 namespace {
 
+// Selections instead of branches, so that the compiler can filter many bytes at once.
 inline uint8_t paethPredictor(int a, int up, int c) {
-    const int p = a + up - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-    return static_cast<uint8_t>(pb <= pc ? up : c);
+    const int pa = std::abs(up - c), pb = std::abs(a - c), pc = std::abs(a + up - 2 * c);
+    const int nearer = pa <= pb ? a : up;
+    return static_cast<uint8_t>(std::min(pa, pb) <= pc ? nearer : c);
 }
 
 // The predictor of byte I; A is the reconstructed byte one pixel to the left (0 before

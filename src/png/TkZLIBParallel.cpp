@@ -7,15 +7,21 @@
 #include <stdexcept>
 #include <thread>
 
+#include "png/TkLibdeflate.h"
+
 namespace glimmo {
 namespace {
 
 constexpr size_t WindowSize = 32768;
 
 // The two header bytes zlib itself writes for a 32 KB window at this level.
-void zlibHeader(int level, uint8_t out[2]) {
+void zlibHeader(TDeflateCoder coder, int level, uint8_t out[2]) {
     if (level < 0) level = 6;  // zlib's default
-    const unsigned levelFlags = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    // zlib marks its run-length strategy as its fastest compression.
+    const unsigned levelFlags = coder == TDeflateCoder::ZlibRle || level < 2 ? 0
+                                : level < 6                                  ? 1
+                                : level == 6                                 ? 2
+                                                                             : 3;
     unsigned header = (0x78u << 8) | (levelFlags << 6);
     header += 31 - header % 31;
     out[0] = static_cast<uint8_t>(header >> 8);
@@ -24,8 +30,8 @@ void zlibHeader(int level, uint8_t out[2]) {
 
 // A raw deflate stream that ends itself even when an exception leaves early.
 struct RawDeflater {
-    explicit RawDeflater(int level) {
-        if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    RawDeflater(int level, int strategy) {
+        if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, strategy) != Z_OK)
             throw std::bad_alloc();
     }
     ~RawDeflater() { deflateEnd(&stream); }
@@ -36,11 +42,16 @@ struct RawDeflater {
 
 }  // namespace
 
-TParallelDeflate::TParallelDeflate(int level, int jobs, Sink sink, size_t bandSize)
+TParallelDeflate::TParallelDeflate(int level, int jobs, Sink sink, TDeflateCoder coder,
+                                   size_t bandSize)
     : level_(level),
       jobs_(static_cast<size_t>(std::max(jobs, 1))),
+      coder_(coder),
       sink_(std::move(sink)),
-      bandSize_(std::max(bandSize, WindowSize)) {}
+      bandSize_(std::max(bandSize != 0                        ? bandSize
+                         : coder == TDeflateCoder::Libdeflate ? LibdeflateBandSize
+                                                              : DefaultBandSize,
+                         WindowSize)) {}
 
 TParallelDeflate::~TParallelDeflate() {
     // Oldest first: a band that never got a thread runs, or breaks its promise, before a
@@ -62,15 +73,18 @@ void TParallelDeflate::AddRow(const DeflateState& state) {
     const bool sameKind = state.RowLength == band_.rowLength &&
                           state.FilterMode == band_.filterMode && state.RowBits == band_.rowBits &&
                           state.DepthBits == band_.depthBits;
-    if (!band_.rows.empty() && (!sameKind || band_.rows.size() + length > bandSize_)) submit(false);
+    if (!band_.rows.empty() && (!sameKind || band_.rows.size() + length + 1 > bandSize_))
+        submit(false);
     if (band_.rows.empty()) {
         band_.filterMode = state.FilterMode;
         band_.rowBits = state.RowBits;
         band_.depthBits = state.DepthBits;
         band_.rowLength = state.RowLength;
-        band_.above.assign(state.PreviousRow, state.PreviousRow + length);
-        band_.rows.reserve(bandSize_ / length * length + length);
+        if (FiltersRows(state.FilterMode))
+            band_.above.assign(state.PreviousRow, state.PreviousRow + length);
+        band_.rows.reserve(bandSize_ / length * (length + 1) + length + 1);
     }
+    if (!FiltersRows(state.FilterMode)) band_.rows.push_back(ftNone);
     band_.rows.insert(band_.rows.end(), state.CurrentRow, state.CurrentRow + length);
 }
 
@@ -91,18 +105,19 @@ void TParallelDeflate::submit(bool last) {
     band_ = {};
     auto published = std::make_shared<std::promise<Filtered>>();
     std::shared_future<Filtered> filtered = published->get_future().share();
-    auto job = [level = level_, band, published, before = lastFiltered_, last] {
+    auto job = [level = level_, coder = coder_, band, published, before = lastFiltered_, last] {
         // The band's filtered bytes go to the next band's job before this one compresses.
         Filtered mine;
         try {
-            mine = std::make_shared<const std::vector<uint8_t>>(filter(*band));
+            mine = filter(band);
         } catch (...) {
             published->set_exception(std::current_exception());
             throw;
         }
         published->set_value(mine);
-        const Filtered previous = before.valid() ? before.get() : nullptr;
-        return compress(level, *mine, previous.get(), last);
+        const Filtered previous =
+            before.valid() && coder != TDeflateCoder::Libdeflate ? before.get() : nullptr;
+        return compress(coder, level, *mine, previous.get(), last);
     };
     // A job waits only for earlier bands, so even jobs run when asked for come out right.
     pending_.push_back(StartJob(std::move(job)));
@@ -116,7 +131,7 @@ void TParallelDeflate::writeOldest() {
     const Compressed block = oldest.get();
     if (!headerWritten_) {
         uint8_t header[2];
-        zlibHeader(level_, header);
+        zlibHeader(coder_, level_, header);
         sink_(header, sizeof header);
         headerWritten_ = true;
     }
@@ -125,9 +140,13 @@ void TParallelDeflate::writeOldest() {
         adler32_combine(adler_, block.adler, static_cast<z_off_t>(block.inputLength)));
 }
 
-std::vector<uint8_t> TParallelDeflate::filter(const Band& band) {
-    std::vector<uint8_t> out;
-    if (band.rows.empty()) return out;
+TParallelDeflate::Filtered TParallelDeflate::filter(const std::shared_ptr<const Band>& shared) {
+    // Rows that are not filtered were stored with their type bytes: they are the input.
+    if (!FiltersRows(shared->filterMode)) return {shared, &shared->rows};
+    const Band& band = *shared;
+    auto result = std::make_shared<std::vector<uint8_t>>();
+    std::vector<uint8_t>& out = *result;
+    if (band.rows.empty()) return result;
     const int32_t length = band.rowLength - 1;
     TRowBufferBlock buffers(length * 8 / band.rowBits + 1, band.rowBits);
     DeflateState state;
@@ -147,23 +166,32 @@ std::vector<uint8_t> TParallelDeflate::filter(const Band& band) {
         out.insert(out.end(), state.BestRow, state.BestRow + band.rowLength);
         above = state.CurrentRow;
     }
-    return out;
+    return result;
 }
 
-TParallelDeflate::Compressed TParallelDeflate::compress(int level,
+uint64_t TParallelDeflate::CompressedSize(TDeflateCoder coder, int level,
+                                          const std::vector<uint8_t>& input) {
+    return compress(coder, level, input, nullptr, true).bytes.size();
+}
+
+TParallelDeflate::Compressed TParallelDeflate::compress(TDeflateCoder coder, int level,
                                                         const std::vector<uint8_t>& input,
                                                         const std::vector<uint8_t>* before,
                                                         bool last) {
-    RawDeflater deflater(level);
+    Compressed block;
+    block.inputLength = input.size();
+    block.adler = static_cast<uint32_t>(adler32_z(1, input.data(), input.size()));
+    if (coder == TDeflateCoder::Libdeflate) {
+        block.bytes = LibdeflateBand(level, input.data(), input.size(), last);
+        return block;
+    }
+    RawDeflater deflater(level, coder == TDeflateCoder::ZlibRle ? Z_RLE : Z_DEFAULT_STRATEGY);
     z_stream& zs = deflater.stream;
     if (before != nullptr && !before->empty()) {
         const size_t window = std::min(before->size(), WindowSize);
         deflateSetDictionary(&zs, before->data() + before->size() - window,
                              static_cast<uInt>(window));
     }
-    Compressed block;
-    block.inputLength = input.size();
-    block.adler = static_cast<uint32_t>(adler32_z(1, input.data(), input.size()));
     // Room for the worst case and the flush marker; grown if a flush still wants more.
     block.bytes.resize(deflateBound(&zs, static_cast<uLong>(input.size())) + 64);
     zs.next_in = const_cast<Bytef*>(input.data());

@@ -91,6 +91,18 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
     palette_ = DefaultPalette(format);
 }
 
+TBitmap::TBitmap(int width, int height, TPixelFormat format, TPixelBuffer pixels) {
+    int stride = 0;
+    if (pixels.size() < ByteSize(width, height, format, &stride))
+        throw EInvalidGraphicOperation("Bitmap: too few bytes for the pixels");
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    stride_ = stride;
+    palette_ = DefaultPalette(format);
+}
+
 // NOLINTNEXTLINE(bugprone-copy-constructor-init): a copy takes none of the event handlers
 TBitmap::TBitmap(const TBitmap& other) : TGraphic() {
     *this = other;

@@ -35,6 +35,9 @@ class TBitmap : public TGraphic {
     TBitmap() = default;
     // A new bitmap's pixels are zero.
     TBitmap(int width, int height, TPixelFormat format);
+    // A bitmap over Pixels as they are, rows at this size's and format's stride.
+    // EInvalidGraphicOperation when they hold fewer bytes than that needs.
+    TBitmap(int width, int height, TPixelFormat format, TPixelBuffer pixels);
     // Copies have pixel memory of their own. Moves hand the very memory over and leave
     // the source empty. Neither takes the change and progress handlers along.
     TBitmap(const TBitmap& other);

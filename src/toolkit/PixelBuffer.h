@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace glimmo {
@@ -21,17 +22,24 @@ class TPixelBuffer {
   public:
     TPixelBuffer() = default;
     explicit TPixelBuffer(size_t size) : data_(AllocatePixels(size)), size_(size) {}
-    ~TPixelBuffer() { FreePixels(data_, size_); }
+    // Size bytes of memory made elsewhere (a grab's shared segment): Owner's deleter runs
+    // once the buffer lets it go, instead of FreePixels.
+    TPixelBuffer(std::shared_ptr<uint8_t> owner, size_t size)
+        : data_(owner.get()), size_(size), owner_(std::move(owner)) {}
+    ~TPixelBuffer() { release(); }
     // A copy always has memory of its own.
     TPixelBuffer(const TPixelBuffer& other);
     TPixelBuffer& operator=(const TPixelBuffer& other);
     TPixelBuffer(TPixelBuffer&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+        : data_(std::exchange(other.data_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          owner_(std::move(other.owner_)) {}
     TPixelBuffer& operator=(TPixelBuffer&& other) noexcept {
         if (this != &other) {
-            FreePixels(data_, size_);
+            release();
             data_ = std::exchange(other.data_, nullptr);
             size_ = std::exchange(other.size_, 0);
+            owner_ = std::move(other.owner_);
         }
         return *this;
     }
@@ -41,8 +49,16 @@ class TPixelBuffer {
     size_t size() const { return size_; }
 
   private:
+    void release() noexcept {
+        if (owner_)
+            owner_.reset();
+        else
+            FreePixels(data_, size_);
+    }
+
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
+    std::shared_ptr<uint8_t> owner_;
 };
 
 }  // namespace glimmo

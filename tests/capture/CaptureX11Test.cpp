@@ -57,6 +57,19 @@ class CaptureX11 : public ::testing::Test {
         return overlay;
     }
 
+    // Closes the test windows and grabs until the red one's Client area is gone from the
+    // screen: a grab that writes into pictures still held would change them now.
+    void CloseWindowsAndGrab(const TRect& client) {
+        windows_.reset();
+        std::unique_ptr<TBitmap> after;
+        for (int tries = 0; tries < 100; ++tries) {
+            Settle(20);
+            after = GrabWindow(false, false);
+            if (after->Pixel(client.Left + 5, client.Top + 5) != Red) break;
+        }
+        EXPECT_NE(after->Pixel(client.Left + 5, client.Top + 5), Red);
+    }
+
     std::unique_ptr<TTestWindows> windows_;
     uint32_t red_ = 0;
 };
@@ -83,14 +96,7 @@ TEST_F(CaptureX11, HeldGrabsKeepTheirPixelsWhileTheScreenChanges) {
         held.push_back(GrabWindow(false, false));
         EXPECT_EQ(PixelBlocksAllocated() - blocks, 1u) << "grab " << i;
     }
-    windows_.reset();
-    std::unique_ptr<TBitmap> after;
-    for (int tries = 0; tries < 100; ++tries) {  // until the window is gone from the screen
-        Settle(20);
-        after = GrabWindow(false, false);
-        if (after->Pixel(client.Left + 5, client.Top + 5) != Red) break;
-    }
-    EXPECT_NE(after->Pixel(client.Left + 5, client.Top + 5), Red);
+    CloseWindowsAndGrab(client);
     for (size_t i = 0; i < held.size(); ++i) {
         EXPECT_EQ(held[i]->Pixel(client.Left + 5, client.Top + 5), Red) << "grab " << i;
         EXPECT_EQ(held[i]->Pixel(client.Left + 15, client.Top + 25), Green) << "grab " << i;
@@ -98,6 +104,30 @@ TEST_F(CaptureX11, HeldGrabsKeepTheirPixelsWhileTheScreenChanges) {
     const TBitmap copy(*held.front());
     held.clear();
     EXPECT_EQ(copy.Pixel(client.Left + 5, client.Top + 5), Red);
+}
+
+// A one-shot program's grabs keep the segment the pixels came in, no copy made: each grab
+// gets a segment of its own, so a later one never writes into a picture still held.
+TEST_F(CaptureX11, OneShotGrabsKeepTheirSegmentsAsTheirPixels) {
+    struct OneShot {
+        OneShot() { WindowSystem().SetOneShot(true); }
+        ~OneShot() { WindowSystem().SetOneShot(false); }
+    } oneShot;
+    const TRect client = windows_->ClientRect(red_);
+    const uint64_t blocks = PixelBlocksAllocated();
+    auto whole = GrabWindow(false, false);
+    auto area =
+        GrabArea({client.Left + 3, client.Top + 5, client.Left + 40, client.Top + 47}, false);
+    EXPECT_EQ(PixelBlocksAllocated(), blocks);
+    ASSERT_EQ(area->Width(), 37);
+    CloseWindowsAndGrab(client);
+    EXPECT_EQ(whole->Pixel(client.Left + 5, client.Top + 5), Red);
+    EXPECT_EQ(whole->Pixel(client.Left + 15, client.Top + 25), Green);
+    EXPECT_EQ(area->Pixel(0, 0), Red);
+    EXPECT_EQ(area->Pixel(12, 20), Green);
+    const TBitmap copy(*area);
+    area.reset();
+    EXPECT_EQ(copy.Pixel(12, 20), Green);
 }
 
 TEST_F(CaptureX11, ActiveWindowIsItsFrameRectangle) {

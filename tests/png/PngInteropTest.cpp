@@ -113,5 +113,41 @@ TEST(PngInterop, EveryWriterOutputPassesPngcheckAndReadsBackInQt) {
     }
 }
 
+// Pictures large enough to be compressed in bands on several cores, by every coder: one
+// zlib stream that pngcheck accepts and Qt decodes to the source pixels.
+TEST(PngInterop, PicturesCompressedInBandsReadBackInQt) {
+    if (!HavePngCheck()) GTEST_SKIP() << "pngcheck is not installed";
+    // Photo-like: gradients under grain, with a flat window-like block that runs and
+    // repeats, about 2 MB of rows.
+    TBitmap photo(900, 700, pf32bit);
+    uint32_t grain = 1;
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x) {
+            grain = grain * 1103515245u + 12345u;
+            const int noise = static_cast<int>(grain >> 29);
+            const bool window = x > 200 && x < 600 && y > 150 && y < 450;
+            photo.SetPixel(x, y,
+                           window ? RGBColor(240, 240, (x / 7 + y / 13) % 2 ? 40 : 240)
+                                  : RGBColor((x + y) / 7 + noise, y / 3 + noise, 255 - x / 4));
+        }
+    for (const TPngFilterMode mode : {TPngFilterMode::None, TPngFilterMode::Smallest})
+        for (const int interlaced : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << int(mode) << " interlaced " << interlaced);
+            const auto png = Encode(photo, [&](TGmPNGWriteStream& w) {
+                w.FilterMode = mode;
+                w.Interlaced = interlaced;
+            });
+            ASSERT_EQ(PngCheckFailure(png), "");
+            const QtPicture qt = DecodeWithQt(png);
+            ASSERT_EQ(qt.width, photo.Width());
+            for (int y = 0; y < photo.Height(); ++y)
+                for (int x = 0; x < photo.Width(); ++x)
+                    ASSERT_EQ(qt.argb[size_t(y) * photo.Width() + x] & 0xFFFFFF,
+                              expectedPixel(photo, x, y, false))
+                        << x << "," << y;
+        }
+}
+
 }  // namespace
 }  // namespace glimmo::test

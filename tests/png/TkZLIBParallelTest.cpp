@@ -1,5 +1,5 @@
-// Filtering and deflate on several cores: whatever the cut, zlib's own inflater gets every
-// row back from one stream, and the cuts cost next to nothing in size.
+// Filtering and deflate on several cores: whatever the cut and the coder, zlib's own
+// inflater gets every row back from one stream, and the cuts cost next to nothing in size.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -35,8 +35,8 @@ struct Encoded {
     std::vector<size_t> blocks;
 };
 
-Encoded encodeRows(const std::vector<Pass>& passes, TPngFilterMode filterMode, int level,
-                   int jobs) {
+Encoded encodeRows(const std::vector<Pass>& passes, TPngFilterMode filterMode, int level, int jobs,
+                   TDeflateCoder coder = TDeflateCoder::Zlib) {
     const int32_t widest = std::max_element(passes.begin(), passes.end(), [](auto a, auto b) {
                                return a.length < b.length;
                            })->length;
@@ -52,7 +52,7 @@ Encoded encodeRows(const std::vector<Pass>& passes, TPngFilterMode filterMode, i
         out.bytes.insert(out.bytes.end(), s.OutputBlock.get(), s.OutputBlock.get() + n);
         return 0;
     };
-    EXPECT_EQ(DeflateBegin(state, level, 8192, jobs), 0);
+    EXPECT_EQ(DeflateBegin(state, level, 8192, jobs, coder), 0);
     for (const Pass& pass : passes) {
         DeflateStartPass(state, pass.length + 1);
         for (int32_t y = 0; y < pass.rows; ++y) {
@@ -96,6 +96,7 @@ TEST(TkZLIBParallel, ZlibInflatesOneStreamWhateverTheCut) {
         std::vector<Pass> passes;
         TPngFilterMode filterMode;
         int level, jobs;
+        TDeflateCoder coder = TDeflateCoder::Zlib;
     } cases[] = {
         {"less than a band", {{3000, 40}}, TPngFilterMode::Adaptive, -1, 2},
         {"ends on a cut", {{3000, 3 * bandRows}}, TPngFilterMode::None, -1, 2},
@@ -111,10 +112,29 @@ TEST(TkZLIBParallel, ZlibInflatesOneStreamWhateverTheCut) {
          TPngFilterMode::Adaptive,
          1,
          1},
+        {"libdeflate, bands of passes of two lengths",
+         {{1501, 500}, {3000, 700}},
+         TPngFilterMode::LeastSum,
+         -1,
+         2,
+         TDeflateCoder::Libdeflate},
+        {"libdeflate, one band",
+         {{3000, 40}},
+         TPngFilterMode::None,
+         9,
+         1,
+         TDeflateCoder::Libdeflate},
+        {"libdeflate, stored",
+         {{3000, 400}},
+         TPngFilterMode::None,
+         0,
+         2,
+         TDeflateCoder::Libdeflate},
+        {"runs only", {{3000, 300}}, TPngFilterMode::LeastSum, -1, 2, TDeflateCoder::ZlibRle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Encoded parallel = encodeRows(c.passes, c.filterMode, c.level, c.jobs);
+        const Encoded parallel = encodeRows(c.passes, c.filterMode, c.level, c.jobs, c.coder);
         expectRowsBack(parallel.bytes, c.passes);
         for (size_t i = 0; i + 1 < parallel.blocks.size(); ++i)
             ASSERT_EQ(parallel.blocks[i], 8192u);

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "toolkit/Bitmap.h"
+#include "toolkit/Exceptions.h"
 #include "toolkit/PixelBuffer.h"
 
 namespace glimmo {
@@ -25,6 +28,34 @@ bool allZero(const TBitmap& bitmap) {
     const uint8_t* bits = bitmap.Bits();
     return std::all_of(bits, bits + size_t(bitmap.BytesPerLine()) * bitmap.Height(),
                        [](uint8_t b) { return b == 0; });
+}
+
+// Memory made elsewhere (a grab's shared segment): the bitmap reads it in place, goes on
+// owning it through moves, gives it back once, and copies get memory of their own.
+TEST(PixelMemory, ABitmapOverLentMemoryGivesItBackOnce) {
+    std::vector<uint8_t> lent(4 * 5 * 3 + 7, 0);
+    lent[4 * 5 + 4 * 2 + 2] = 255;  // the red of pixel (2, 1)
+    int released = 0;
+    auto owner = [&] {
+        return std::shared_ptr<uint8_t>(lent.data(), [&](uint8_t*) { ++released; });
+    };
+    EXPECT_THROW(TBitmap(5, 3, pf32bit, TPixelBuffer(owner(), 4 * 5 * 3 - 1)),
+                 EInvalidGraphicOperation);
+    EXPECT_EQ(released, 1);
+    const uint64_t blocks = PixelBlocksAllocated();
+    {
+        TBitmap bitmap(5, 3, pf32bit, TPixelBuffer(owner(), lent.size()));
+        EXPECT_EQ(bitmap.Bits(), lent.data());
+        EXPECT_EQ(bitmap.Pixel(2, 1), clRed);
+        TBitmap moved(std::move(bitmap));
+        const TBitmap copy(moved);
+        EXPECT_NE(copy.Bits(), lent.data());
+        EXPECT_EQ(PixelBlocksAllocated() - blocks, 1u);  // the copy's
+        moved.SetSize(2, 2);                             // new memory; the lent goes
+        EXPECT_EQ(released, 2);
+        EXPECT_EQ(copy.Pixel(2, 1), clRed);
+    }
+    EXPECT_EQ(released, 2);
 }
 
 TEST(PixelMemory, MovingABitmapKeepsItsMemory) {
