@@ -12,6 +12,7 @@
 #include "capture/FullScreenWalk.h"
 #include "capture/GrabWindow.h"
 #include "capture/Zoom.h"
+#include "platform/QtGuiPlatform.h"
 #include "platform/XcbWindowSystem.h"
 #include "support/PrivateXServer.h"
 #include "support/XSupport.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
+    glimmo::UseQtGuiPlatform();
     TPrivateXServer large("3840x2160x24", 170);
     MakeScreen.push_back([] { return std::make_unique<TXcbWindowSystem>(); });
     MakeScreen.push_back([&large] {

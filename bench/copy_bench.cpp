@@ -22,6 +22,7 @@
 #include "document/ClipboardDIB.h"
 #include "document/Disp.h"
 #include "document/DispCopy.h"
+#include "platform/QtGuiPlatform.h"
 #include "png/GmPNG.h"
 
 namespace glimmo {
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     glimmo::RegisterGmDIB();
     glimmo::RegisterGmPNG();
     QApplication application(argc, argv);
+    glimmo::UseQtGuiPlatform();
     for (int index : {0, 1})
         glimmo::Windows.push_back(std::make_unique<glimmo::TCaptureWindow>(index));
     benchmark::Initialize(&argc, argv);

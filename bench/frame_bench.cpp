@@ -18,6 +18,7 @@
 
 #include "app/Main.h"
 #include "document/Disp.h"
+#include "platform/QtGuiPlatform.h"
 #include "platform/WindowSystem.h"
 #include "settings/Data.h"
 
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
+    glimmo::UseQtGuiPlatform();
     benchmark::Initialize(&argc, argv);
     WindowSystem();  // the session's, X11 or Wayland
     auto timed = std::make_unique<TTimedScreen>(SetWindowSystem(nullptr));

@@ -15,6 +15,7 @@
 
 #include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
+#include "platform/QtGuiPlatform.h"
 #include "support/DrawnControls.h"
 #include "support/XSupport.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication application(argc, argv);
+    glimmo::UseQtGuiPlatform();
     const TPrivateSessionBus bus;
     if (!bus.StartAccessibilityBus()) return 1;
     const auto gtk = GtkButtons("Bench buttons");

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" != "--inside-session" ]; then
   glimmo=$(realpath "${1:-$here/../build-bench/src/app/glimmo}")
   frame=$(realpath "${2:-$(dirname "$glimmo")/../../bench/bench_frame}")
-  exec "$here/../tests/wayland/run-in-sway.sh" 900 "$glimmo" "$frame" "$0" -- "$(basename "$0")" \
+  exec "$here/../tests/wayland/run-in-sway.sh" 900 "$glimmo" "$(dirname "$glimmo")/glimmo-gui" "$frame" "$0" -- "$(basename "$0")" \
     --inside-session "${RUNS:-21}"
 fi
 

@@ -40,7 +40,7 @@ trap '$sudo dpkg --purge glimmo >/dev/null 2>&1 || true' EXIT
 mapfile -t files < <(dpkg -L glimmo)
 
 echo "== the installed files"
-expected=(/usr/bin/glimmo /usr/share/applications/glimmo.desktop
+expected=(/usr/bin/glimmo /usr/libexec/glimmo/glimmo-gui /usr/share/applications/glimmo.desktop
   /usr/share/icons/hicolor/scalable/apps/glimmo.svg /usr/share/man/man1/glimmo.1.gz
   /usr/share/man/ja/man1/glimmo.1.gz /usr/share/bash-completion/completions/glimmo
   /usr/share/zsh/vendor-completions/_glimmo /usr/share/fish/vendor_completions.d/glimmo.fish
@@ -56,8 +56,8 @@ metainfo=$(printf '%s\n' "${files[@]}" | grep '^/usr/share/metainfo/.*\.metainfo
   fail "the package installs no AppStream file"
 version=$(dpkg-deb --field "$deb" Version)
 [ "$(glimmo --version)" = "Glimmo $version" ] || fail "glimmo --version says \"$(glimmo --version)\", not Glimmo $version"
-grep -qx 'Exec=/usr/bin/glimmo' /usr/share/applications/glimmo.desktop ||
-  fail "the desktop entry does not start /usr/bin/glimmo by its full path (KWin needs it)"
+grep -qx 'Exec=/usr/libexec/glimmo/glimmo-gui' /usr/share/applications/glimmo.desktop ||
+  fail "the desktop entry does not start /usr/libexec/glimmo/glimmo-gui by its full path (KWin needs it)"
 desktop-file-validate /usr/share/applications/glimmo.desktop
 appstreamcli validate --no-net "$metainfo"
 for page in /usr/share/man/man1/glimmo.1.gz /usr/share/man/ja/man1/glimmo.1.gz; do

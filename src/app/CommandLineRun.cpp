@@ -2,14 +2,8 @@
 
 #include <malloc.h>
 #include <unistd.h>
-#include <QApplication>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QThread>
-#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,14 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/Application.h"
-#include "capture/FullScreen.h"
 #include "capture/GrabWindow.h"
-#include "dib/GmDIB.h"
-#include "document/ClipboardDIB.h"
-#include "document/ClipboardHandOver.h"
-#include "document/DispCopy.h"
-#include "document/DispSave.h"
+#include "document/CaptureFile.h"
 #include "document/SaveFormats.h"
 #include "platform/DisplayCheck.h"
 #include "platform/WindowSystem.h"
@@ -33,17 +21,6 @@
 
 namespace glimmo {
 namespace {
-
-// A failure that ends the run with its own status.
-class ERunFailure : public std::runtime_error {
-  public:
-    ERunFailure(int status, const std::string& message)
-        : std::runtime_error(message), status_(status) {}
-    int Status() const { return status_; }
-
-  private:
-    int status_;
-};
 
 void report(std::string message) {
     // One line, whatever the message that an encoder or the system handed up.
@@ -61,17 +38,18 @@ bool prefersJapanese() {
     return false;
 }
 
-// The overlay is a widget; the clipboard needs the window system's event loop; a file
-// needs neither, and a program that only saves starts fastest without them.
-std::unique_ptr<QCoreApplication> makeApplication(const TCommandLine& line, int& argc,
-                                                  char** argv) {
-    if (line.Source == TCaptureSource::Pick || line.Source == TCaptureSource::PickControl) {
-        auto application = std::make_unique<QApplication>(argc, argv);
-        SetUpApplication(*application);
-        return application;
-    }
-    if (line.CopyDepth != 0) return std::make_unique<QGuiApplication>(argc, argv);
+// A picture that only needs a file starts fastest without the window system's toolkit;
+// the overlay and the clipboard bring theirs.
+std::unique_ptr<QCoreApplication> makeApplication(const TCommandLine& line, int& argc, char** argv,
+                                                  TCommandLineWindows* windows) {
+    if (windows)
+        if (auto application = windows->MakeApplication(line, argc, argv)) return application;
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+bool needsWindows(const TCommandLine& line) {
+    return line.Mode == TCommandMode::Window || line.Source == TCaptureSource::Pick ||
+           line.Source == TCaptureSource::PickControl || line.CopyDepth != 0;
 }
 
 // The desktop: every monitor, in the coordinates xrandr, xdotool and xwininfo print (the X
@@ -99,18 +77,7 @@ std::unique_ptr<TBitmap> grabRegion(const TCommandLine& line) {
     return GrabArea(area, line.Cursor);
 }
 
-std::unique_ptr<TBitmap> pickWindow(const TCommandLine& line, TOverlayMode mode) {
-    if (mode == TOverlayMode::Window && DesktopPicksWindows()) {
-        if (auto picked = GrabPickedWindow(line.Cursor)) return picked;
-        throw ERunFailure(ExitCancelled, "the pick was cancelled");
-    }
-    TfrmScreen overlay({mode, line.Cursor, Settings.ShowHint});
-    overlay.exec();
-    if (!overlay.Accepted()) throw ERunFailure(ExitCancelled, "the pick was cancelled");
-    return overlay.GetSelection();
-}
-
-std::unique_ptr<TBitmap> capture(const TCommandLine& line) {
+std::unique_ptr<TBitmap> capture(const TCommandLine& line, TCommandLineWindows* windows) {
     switch (line.Source) {
         case TCaptureSource::Full:
         case TCaptureSource::Active:
@@ -122,9 +89,9 @@ std::unique_ptr<TBitmap> capture(const TCommandLine& line) {
         case TCaptureSource::Region:
             return grabRegion(line);
         case TCaptureSource::Pick:
-            return pickWindow(line, TOverlayMode::Window);
         case TCaptureSource::PickControl:
-            return pickWindow(line, TOverlayMode::Control);
+            if (windows) return windows->Pick(line);
+            break;
         case TCaptureSource::None:
             break;
     }
@@ -151,30 +118,15 @@ void writeStandardOutput(const TBitmap& picture, TSaveFileType fileType) {
     }
 }
 
-// The clipboard serves other programs from this process: it stays until a clipboard
-// manager has taken the picture or another program has put something else there. The
-// capture goes once converted: only the converted copy is served.
-void copyAndStay(std::unique_ptr<TBitmap> picture, int depth) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    auto converted = ConvertForClipboard(*picture, depth);
-    picture.reset();
-    clipboard->setMimeData(new TClipboardDIB(std::move(converted)), QClipboard::Clipboard);
-    if (!clipboard->ownsClipboard()) throw ERunFailure(ExitFailure, "could not take the clipboard");
-    if (HandOverClipboard() == THandOverResult::Saved) return;
-    // Qt may announce the new owner before it has handled losing the selection, so the
-    // ownership itself is what is watched.
-    QEventLoop loop;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (!clipboard->ownsClipboard()) loop.quit();
-    });
-    watch.start(100);
-    loop.exec();
-}
-
-int runCapture(const TCommandLine& line, int& argc, char** argv) {
+std::optional<int> runCapture(const TCommandLine& line, int& argc, char** argv,
+                              TCommandLineWindows* windows) {
+    if (!windows && needsWindows(line)) return std::nullopt;
     if (const auto problem = DisplayProblem()) throw ERunFailure(ExitFailure, *problem);
-    const auto application = makeApplication(line, argc, argv);
+    const auto application = makeApplication(line, argc, argv, windows);
+    if (!windows && !WindowSystem().Features().CanGrab()) {
+        SetWindowSystem(nullptr);  // its connections are not handed on
+        return std::nullopt;
+    }
     // Read for the format options; never written back from here.
     const QStringList problems = LoadSettings();
     if (!problems.isEmpty())
@@ -187,9 +139,9 @@ int runCapture(const TCommandLine& line, int& argc, char** argv) {
     // instead of going back to the system and coming again as fresh pages, a fault each.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    auto picture = capture(line);
+    auto picture = capture(line, windows);
     if (line.CopyDepth != 0)
-        copyAndStay(std::move(picture), line.CopyDepth);
+        windows->CopyAndStay(std::move(picture), line.CopyDepth);
     else if (line.OutputFile == "-")
         writeStandardOutput(*picture, line.FileType.value());
     else
@@ -200,7 +152,8 @@ int runCapture(const TCommandLine& line, int& argc, char** argv) {
 
 }  // namespace
 
-int RunCommandLine(const TCommandLine& line, int& argc, char** argv) {
+std::optional<int> RunCommandLine(const TCommandLine& line, int& argc, char** argv,
+                                  TCommandLineWindows* windows) {
     switch (line.Mode) {
         case TCommandMode::Help:
             std::fputs(UsageText(prefersJapanese()).c_str(), stdout);
@@ -216,7 +169,7 @@ int RunCommandLine(const TCommandLine& line, int& argc, char** argv) {
             break;
     }
     try {
-        return runCapture(line, argc, argv);
+        return runCapture(line, argc, argv, windows);
     } catch (const ERunFailure& failure) {
         report(failure.what());
         return failure.Status();

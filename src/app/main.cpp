@@ -1,44 +1,21 @@
-// Program start: the picture formats, the application object, then the frame, then the
-// event loop until the frame has closed. Capture options on the command line run without
-// the frame instead.
-#include <cstdio>
+// The program `glimmo`. A capture to a file or to standard output runs here with Qt Core
+// alone, which starts in half the time of Qt Gui and Widgets; the window, the pick overlay,
+// the clipboard and desktops that hand their pixels over as Qt images belong to glimmo-gui,
+// which takes this process's place with the same arguments.
+#include <vector>
 
-#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineRun.h"
-#include "app/Main.h"
-#include "dib/GmDIB.h"
+#include "app/WindowedProgram.h"
 #include "platform/DisplayCheck.h"
 #include "platform/XcbDisplayLoss.h"
-#include "png/GmPNG.h"
 
 int main(int argc, char** argv) {
     glimmo::ChooseQtPlatform();
-    // A display that goes away is a failure, in the window as on the command line.
     glimmo::EndOnLostDisplay(glimmo::ExitFailure);
-    const glimmo::TCommandLine command = glimmo::ParseCommandLine({argv + 1, argv + argc});
-    if (command.Mode != glimmo::TCommandMode::Window)
-        return glimmo::RunCommandLine(command, argc, argv);
-    if (const auto problem = glimmo::DisplayProblem()) {
-        std::fprintf(stderr, "%s\n", problem->c_str());
-        return 1;
-    }
-    glimmo::RegisterGmDIB();
-    glimmo::RegisterGmPNG();
-    int result = 0;
-    {
-        glimmo::TApplication application(argc, argv);
-        // Qt has taken its own options from the line; the window takes no others.
-        const glimmo::TCommandLine left = glimmo::CheckWindowArguments({argv + 1, argv + argc});
-        if (left.Mode == glimmo::TCommandMode::Invalid) {
-            result = glimmo::RunCommandLine(left, argc, argv);
-        } else {
-            glimmo::SetUpApplication(application);
-            glimmo::TfrmMain frame;
-            frame.show();
-            result = application.exec();
-        }
-    }
-    glimmo::UnregisterGmDIB();
-    return result;
+    // Qt may take arguments of its own out of argv; the program with windows gets them all.
+    std::vector<char*> arguments(argv, argv + argc + 1);
+    const glimmo::TCommandLine line = glimmo::ParseCommandLine({argv + 1, argv + argc});
+    if (const auto status = glimmo::RunCommandLine(line, argc, argv, nullptr)) return *status;
+    return glimmo::RunWindowedProgram(arguments.data());
 }

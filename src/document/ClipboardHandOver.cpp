@@ -49,6 +49,8 @@ void awaitManagerOwnership() {
 
 THandOverResult HandOverClipboard(int idleLimitMs) {
     if (!QGuiApplication::clipboard()->ownsClipboard()) return THandOverResult::NotOwner;
+    // Only Qt's X11 platform keeps the clipboard as an X selection that a manager can take.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return THandOverResult::NoManager;
     const THandOverResult result = WindowSystem().SaveClipboard(ClipboardRequestCount, idleLimitMs);
     if (result == THandOverResult::Saved) awaitManagerOwnership();
     return result;

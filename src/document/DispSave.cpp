@@ -12,11 +12,11 @@
 #include "controls/FailureText.h"
 #include "controls/InputBox.h"
 #include "controls/MessageDlg.h"
+#include "document/CaptureFile.h"
 #include "document/Disp.h"
 #include "document/SaveFormats.h"
 #include "document/SaveProgress.h"
 #include "toolkit/Exceptions.h"
-#include "toolkit/SafeFileStream.h"
 
 namespace glimmo {
 namespace {
@@ -56,22 +56,6 @@ bool HasExtension(const QString& fileName) {
 
 std::optional<TSaveFileType> DialogFileType(const TOpenDialogBtn& dialog) {
     return SaveFileTypeOfNumber(dialog.CurrentFilterIndex());
-}
-
-void WriteCaptureFile(const TBitmap& capture, const QString& fileName, TSaveFileType type,
-                      const TSettings& settings, const std::string& comment,
-                      const TProgressEvent& progress) {
-    try {
-        TSafeFileStream stream(QFile::encodeName(fileName).toStdString());
-        WriteCapture(capture, type, settings, comment, stream, progress);
-        stream.Commit();
-    } catch (const EFCreateError&) {
-        throw;  // the file stream's own errors name the file and the system's reason
-    } catch (const EWriteError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw Exception("Cannot save \"" + fileName.toStdString() + "\". " + error.what());
-    }
 }
 
 bool SaveCapture(TfrmDisp& disp) {

@@ -1,5 +1,5 @@
 // The save pipeline of the image window, step by step: the dialog's start, the chosen name,
-// the questions after the dialog, and the atomic write of the file.
+// the questions after the dialog, then the write of the file (CaptureFile).
 #pragma once
 
 #include <QString>
@@ -37,12 +37,5 @@ std::optional<TSaveFileType> DialogFileType(const TOpenDialogBtn& dialog);
 bool SaveCapture(TfrmDisp& disp);
 // SaveCapture with a failure shown in the error box instead of raised.
 bool SaveCaptureReported(TfrmDisp& disp);
-
-// Writes Capture as file type Type to FileName through a temporary file that replaces the
-// target only when complete. Raises the file stream's error, which names the file, or
-// Exception "Cannot save "<name>". <reason>" for any other failure.
-void WriteCaptureFile(const TBitmap& capture, const QString& fileName, TSaveFileType type,
-                      const TSettings& settings, const std::string& comment,
-                      const TProgressEvent& progress = {});
 
 }  // namespace glimmo

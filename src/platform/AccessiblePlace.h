@@ -4,7 +4,9 @@
 // known both ways fixes the mapping for all its controls.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/WindowSystem.h"
 
@@ -15,6 +17,13 @@ struct TWindowPlaces {
     TRect Frame;   // the window manager's frame around it
     TRect Client;  // the program's own window, where its controls are laid out
     TRect Shown;   // what it shows (without drawn shadows)
+};
+
+// What the window system knows of a top-level window, to find it among a program's own.
+struct TAccessibleWindowFacts {
+    uint32_t ProcessId = 0;  // 0: unknown
+    std::string Title;
+    TWindowPlaces Places;  // any of them may match the program's report
 };
 
 struct TAccessiblePlace {

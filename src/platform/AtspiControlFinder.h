@@ -15,20 +15,14 @@
 #include <vector>
 
 #include "platform/AccessiblePlace.h"
+#include "platform/ToolkitHooks.h"
 #include "platform/WindowSystem.h"
 
 namespace glimmo {
 
-// What the window system knows of a top-level window, to find it among a program's own.
-struct TAccessibleWindowFacts {
-    uint32_t ProcessId = 0;  // 0: unknown
-    std::string Title;
-    TWindowPlaces Places;  // any of them may match the program's report
-};
-
 class TAtspiControlFinder : public TControlFinder {
   public:
-    using TFactsOf = std::function<std::optional<TAccessibleWindowFacts>(TWindowHandle)>;
+    using TFactsOf = TAccessibleFactsOf;
 
     // Takes over Bus, a connection of its own, and closes it when it goes.
     TAtspiControlFinder(QDBusConnection bus, TFactsOf factsOf);

@@ -54,9 +54,15 @@ class TWindowSource {
 };
 
 // Each returns null where the session's compositor does not offer it.
+using TScreenProbe = std::unique_ptr<TScreenSource> (*)();
 std::unique_ptr<TScreenSource> ProbeWlrScreencopy();
 std::unique_ptr<TScreenSource> ProbeKWinScreenShot();
 std::unique_ptr<TScreenSource> ProbePortalScreenshot();
 std::unique_ptr<TWindowSource> ProbeSwayWindows();
+
+// The screen sources tried after wlroots screencopy, in this order. KWin's and the
+// portal's deliver Qt images and are there only in a program with Qt Gui, which adds them
+// (UseQtGuiPlatform) before its window system is created.
+void AddScreenProbe(TScreenProbe probe);
 
 }  // namespace glimmo

@@ -161,10 +161,24 @@ std::unique_ptr<THideWatch> TWaylandWindowSystem::WatchHiding(TWindowHandle) {
     return std::make_unique<TTimedHideWatch>();
 }
 
+namespace {
+
+std::vector<TScreenProbe>& LaterProbes() {
+    static std::vector<TScreenProbe> probes;
+    return probes;
+}
+
+}  // namespace
+
+void AddScreenProbe(TScreenProbe probe) {
+    auto& probes = LaterProbes();
+    if (std::find(probes.begin(), probes.end(), probe) == probes.end()) probes.push_back(probe);
+}
+
 std::unique_ptr<TWindowSystem> CreateWaylandWindowSystem() {
     std::unique_ptr<TScreenSource> screen = ProbeWlrScreencopy();
-    if (!screen) screen = ProbeKWinScreenShot();
-    if (!screen) screen = ProbePortalScreenshot();
+    for (const TScreenProbe probe : LaterProbes())
+        if (!screen) screen = probe();
     return std::make_unique<TWaylandWindowSystem>(std::move(screen), ProbeSwayWindows());
 }
 

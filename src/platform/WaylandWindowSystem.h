@@ -58,8 +58,8 @@ class TWaylandWindowSystem : public TWindowSystem {
     std::vector<TWindowInfo> listed_;
 };
 
-// Probes the sources in order (wlroots screencopy, KWin, the portal; sway's window list)
-// and combines what answers.
+// Probes the sources in order (wlroots screencopy, then those of AddScreenProbe; sway's window
+// list) and combines what answers.
 std::unique_ptr<TWindowSystem> CreateWaylandWindowSystem();
 
 }  // namespace glimmo

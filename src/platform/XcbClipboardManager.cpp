@@ -2,7 +2,6 @@
 // convention): the manager converts every target we offer and then owns the clipboard.
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -77,8 +76,6 @@ class THandOver {
 
 THandOverResult TXcbWindowSystem::SaveClipboard(
     const std::function<unsigned long()>& servedRequests, int idleLimitMs) {
-    // Only Qt's X11 platform keeps the clipboard as an X selection that a manager can take.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return THandOverResult::NoManager;
     int screenNumber = 0;
     TXcbConnection connection(xcb_connect(nullptr, &screenNumber));
     if (xcb_connection_has_error(connection.get())) return THandOverResult::NoManager;

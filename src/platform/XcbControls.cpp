@@ -1,9 +1,9 @@
 // The control pick inside X windows drawn by toolkits: the X side of finding a window on
-// the accessibility bus (its process, title and rectangles), the bus side in the finder.
+// the accessibility bus (its process, title and rectangles), the bus side in the finder
+// that the window program supplies (AtspiControlFinder).
 #include <cstring>
 
-#include "platform/AtspiBus.h"
-#include "platform/AtspiControlFinder.h"
+#include "platform/ToolkitHooks.h"
 #include "platform/XcbWindowSystem.h"
 
 namespace glimmo {
@@ -22,10 +22,7 @@ std::optional<TAccessibleWindowFacts> TXcbWindowSystem::AccessibleFacts(TWindowH
 }
 
 std::unique_ptr<TControlFinder> TXcbWindowSystem::ControlFinder() {
-    auto bus = ConnectAccessibilityBus();
-    if (!bus) return nullptr;
-    return std::make_unique<TAtspiControlFinder>(
-        *bus, [this](TWindowHandle window) { return AccessibleFacts(window); });
+    return MakeAccessibleFinder([this](TWindowHandle window) { return AccessibleFacts(window); });
 }
 
 }  // namespace glimmo

@@ -3,6 +3,7 @@
 // however many windows it holds (on a remote display each one costs milliseconds).
 #include <algorithm>
 
+#include "platform/ToolkitHooks.h"
 #include "platform/XcbWindowSystem.h"
 
 namespace glimmo {
@@ -54,7 +55,7 @@ std::vector<TWindowInfo> TXcbWindowSystem::VisibleTopLevelInfos(bool withNames) 
         shapes.push_back(AskShape(clients[i], clients[i] != shown[i]));
         if (withNames) names.push_back(AskNames(clients[i]));
     }
-    const std::vector<xcb_window_t> own = OwnWindows();
+    const std::vector<TWindowHandle> own = OwnNativeWindows();
     const auto isOwn = [&](xcb_window_t w) {
         return std::find(own.begin(), own.end(), w) != own.end();
     };

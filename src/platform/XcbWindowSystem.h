@@ -103,7 +103,6 @@ class TXcbWindowSystem : public TWindowSystem {
     TPlace PlaceReply(xcb_get_window_attributes_cookie_t attributes,
                       xcb_get_geometry_cookie_t geometry);
     std::vector<TWindowInfo> VisibleTopLevelInfos(bool withNames);
-    std::vector<xcb_window_t> OwnWindows();
     xcb_damage_damage_t WatchRootDamage(uint8_t& firstEvent);
 
     // The shared segment, made (again) when it cannot hold Bytes; null when the server

@@ -1,12 +1,11 @@
 // The window tree of the X server as a stacking list of client windows. A reparenting
 // window manager puts each client inside a frame that is a child of the root; the frame
 // gives the stacking position and the rectangle, the client gives names and state.
-#include <QGuiApplication>
-#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/TextProperty.h"
+#include "platform/ToolkitHooks.h"
 #include "platform/XcbWindowSystem.h"
 
 namespace glimmo {
@@ -169,16 +168,6 @@ bool TXcbWindowSystem::MinimizedReply(const TStateCookies& cookies) {
     return false;
 }
 
-// This process's windows are Qt's: known by their ids, which no other program can claim
-// (a process id in _NET_WM_PID is anybody's to set).
-std::vector<xcb_window_t> TXcbWindowSystem::OwnWindows() {
-    std::vector<xcb_window_t> own;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return own;
-    for (const QWindow* window : QGuiApplication::allWindows())
-        if (window->handle()) own.push_back(static_cast<xcb_window_t>(window->winId()));
-    return own;
-}
-
 std::vector<TWindowHandle> TXcbWindowSystem::TopLevelWindows() {
     const std::vector<xcb_window_t> clients = ClientsOf(Children(root_));
     return {clients.begin(), clients.end()};
@@ -201,7 +190,7 @@ TWindowInfo TXcbWindowSystem::WindowInfo(TWindowHandle window) {
     if (topLevel) {
         info.Rect = ShapeReply(AskShape(window, window != top), GeometryOnScreen(top));
         info.Visible = IsViewable(top);
-        const auto own = OwnWindows();
+        const auto own = OwnNativeWindows();
         info.Own = std::find(own.begin(), own.end(), window) != own.end() ||
                    std::find(own.begin(), own.end(), top) != own.end();
     } else {

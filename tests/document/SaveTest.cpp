@@ -20,6 +20,7 @@
 #include "capture/GrabWindow.h"
 #include "controls/DlgBtn.h"
 #include "controls/InputBox.h"
+#include "document/CaptureFile.h"
 #include "document/Disp.h"
 #include "document/DispSave.h"
 #include "document/SaveFormats.h"

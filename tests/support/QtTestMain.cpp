@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#if defined(GLIMMO_APP_TEST) || defined(GLIMMO_GUI_TEST)
+#include "platform/QtGuiPlatform.h"
+#endif
 #if defined(GLIMMO_APP_TEST)
 #include "app/Application.h"
 using TestApplication = glimmo::TApplication;
@@ -23,5 +26,8 @@ int main(int argc, char** argv) {
     // Listing the tests happens at build time, possibly without a display.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     TestApplication application(argc, argv);
+#if defined(GLIMMO_APP_TEST) || defined(GLIMMO_GUI_TEST)
+    glimmo::UseQtGuiPlatform();
+#endif
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/QtGuiPlatform.h"
 #include "platform/WindowSystem.h"
 #include "platform/XcbHandles.h"
 
@@ -22,6 +23,7 @@ void EnsureApplication() {
     static char name[] = "capture_x11_test";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    UseQtGuiPlatform();
 }
 
 std::string Run(const QString& program, const QStringList& arguments) {
