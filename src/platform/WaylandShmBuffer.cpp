@@ -31,6 +31,12 @@ void TShmBufferDestroy::operator()(wl_buffer* buffer) const {
     wl_buffer_destroy(buffer);
 }
 
+std::shared_ptr<uint8_t> TShmBuffer::TakePixels() {
+    buffer_.reset();
+    const TShmUnmap unmap = mapping_.get_deleter();
+    return {static_cast<uint8_t*>(mapping_.release()), [unmap](uint8_t* data) { unmap(data); }};
+}
+
 TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height, int stride, uint32_t format) {
     uint64_t size = 0;
     if (width <= 0 || height <= 0 || stride < width * int64_t{4} ||
@@ -40,7 +46,10 @@ TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height, int stride, uint32_t 
     file_.Fd = ::memfd_create("glimmo-screencopy", MFD_CLOEXEC);
     if (file_.Fd < 0 || ::ftruncate(file_.Fd, off_t(size)) != 0)
         throw ECaptureUnavailable(NoMemoryReason);
-    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file_.Fd, 0);
+    // Mapped in whole now, while the compositor is still drawing the frame: read page by
+    // page afterwards, each first touch was a fault, 18 ms at 1280x720 on a virtual machine.
+    void* address =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file_.Fd, 0);
     if (address == MAP_FAILED) throw ECaptureUnavailable(NoMemoryReason);
     mapping_ = std::unique_ptr<void, TShmUnmap>(address, TShmUnmap{size});
     TWaylandProxy<wl_shm_pool, wl_shm_pool_destroy> pool(

@@ -35,6 +35,9 @@ class TShmBuffer {
 
     wl_buffer* Buffer() const { return buffer_.get(); }
     const uint8_t* Data() const { return static_cast<const uint8_t*>(mapping_.get()); }
+    // The frame's memory, for a picture to keep without a copy: the compositor is done with
+    // it, the protocol buffer goes now, the memory when its last owner lets it go.
+    std::shared_ptr<uint8_t> TakePixels();
 
   private:
     TShmFile file_;

@@ -275,6 +275,20 @@ void TWlrScreencopy::WaitFor(std::vector<TFrameRequest>& requests, bool TFrameRe
         if (request.Failed) throw ECaptureUnavailable(RefusedReason);
 }
 
+// A frame that is exactly the area, in the picture's own layout, becomes the picture without
+// a copy: 10 ms of a 1280x720 shot on a virtual machine; null for any other frame.
+std::unique_ptr<TBitmap> TakeWholeFrame(TFrameRequest& request, const TRect& area) {
+    int stride = 0;
+    const size_t bytes = TBitmap::ByteSize(area.Width(), area.Height(), pf32bit, &stride);
+    if (request.Place != area || request.Width != area.Width() || request.Height != area.Height() ||
+        request.Stride != stride || FrameLayoutOf(request.Format) != TFrameLayout::Bgrx ||
+        (request.Flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0 ||
+        request.Transform != WL_OUTPUT_TRANSFORM_NORMAL)
+        return nullptr;
+    return std::make_unique<TBitmap>(area.Width(), area.Height(), pf32bit,
+                                     TPixelBuffer(request.Buffer->TakePixels(), bytes));
+}
+
 std::unique_ptr<TBitmap> TWlrScreencopy::Grab(const TRect& area, bool withCursor) {
     std::vector<TFrameRequest> requests;
     for (const TPlaced& placed : Placed()) {
@@ -302,6 +316,8 @@ std::unique_ptr<TBitmap> TWlrScreencopy::Grab(const TRect& area, bool withCursor
         zwlr_screencopy_frame_v1_copy(request.Frame.get(), request.Buffer->Buffer());
     }
     WaitFor(requests, &TFrameRequest::Ready);
+    if (requests.size() == 1)
+        if (auto whole = TakeWholeFrame(requests.front(), area)) return whole;
     auto bitmap = std::make_unique<TBitmap>(area.Width(), area.Height(), pf32bit);
     for (const TFrameRequest& request : requests) {
         const TFrame frame{request.Buffer->Data(),
