@@ -143,6 +143,65 @@ TEST(SaveFormats, FullColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
     }
 }
 
+// The fewer-colour types reduce a 32-bit capture from its own rows, a 24-bit capture from
+// the 24-bit DIB made of it. Both must give the same files, progress reports and clipboard
+// copies at every depth and in both reduction modes: every row padding, the fourth byte of
+// the 32-bit pixels set, few colours and, in the widest case, more than the quality
+// reduction counts exactly.
+TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
+    struct Report {
+        TProgressStage stage;
+        uint8_t percent;
+        bool redraw;
+        TRect rect;
+        std::string message;
+        bool operator==(const Report&) const = default;
+    };
+    const TSaveFileType types[] = {TSaveFileType::MonoBitmap, TSaveFileType::Color16Bitmap,
+                                   TSaveFileType::Color256Bitmap, TSaveFileType::Color256Png};
+    for (const auto [width, height] : {std::pair{1, 70}, {2, 70}, {3, 70}, {4, 70}, {5, 70},
+                                       {7, 70}, {300, 240}}) {
+        TBitmap capture(width, height, pf32bit);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                capture.SetPixel(x, y, RGBColor((x * 37 + y) & 255, y, (x >> 8) * 64 + (x & 63)));
+                capture.ScanLine(y)[4 * x + 3] = 0x5A;
+            }
+        TBitmap copy = capture;
+        copy.SetPixelFormat(pf24bit);
+        for (const bool quality : {false, true}) {
+            TSettings settings = DefaultSettings();
+            settings.ReduceQuality = quality;
+            for (const TSaveFileType type : types) {
+                SCOPED_TRACE(testing::Message() << "width " << width << " quality " << quality
+                                                << " type " << SaveFileTypeNumber(type));
+                std::vector<Report> reports[2];
+                std::vector<uint8_t> files[2];
+                for (int i = 0; i < 2; ++i) {
+                    TMemoryStream stream;
+                    WriteCapture(i == 0 ? capture : copy, type, settings, "", stream,
+                                 [&](TGraphic*, TProgressStage stage, uint8_t percent,
+                                     bool redraw, const TRect& rect, const std::string& message) {
+                                     reports[i].push_back({stage, percent, redraw, rect, message});
+                                 });
+                    files[i] = test::StreamBytes(stream);
+                }
+                EXPECT_EQ(files[0], files[1]);
+                EXPECT_EQ(reports[0], reports[1]);
+                EXPECT_EQ(reports[0].empty(), type == TSaveFileType::MonoBitmap);
+            }
+            Settings = settings;
+            for (const int depth : {1, 4, 8}) {
+                SCOPED_TRACE(testing::Message() << "width " << width << " quality " << quality
+                                                << " copy at " << depth);
+                EXPECT_EQ(ConvertForClipboard(capture, depth)->InternalDIB().SaveToClipboardFormat(),
+                          ConvertForClipboard(copy, depth)->InternalDIB().SaveToClipboardFormat());
+            }
+            Settings = TSettings{};
+        }
+    }
+}
+
 TEST(SaveFormats, JpegCarriesDensityAndModeAndDecodes) {
     TSettings settings = DefaultSettings();
     settings.Quality = 100;
