@@ -33,8 +33,8 @@ void packRow(uint8_t* out, int32_t width, size_t stride, White white) {
 
 // The key as the bytes of a 24-bit pixel: blue, green, red.
 std::array<uint8_t, 3> keyBytesOf(const TConvertContext& context) {
-    return {static_cast<uint8_t>(context.WhiteRGB >> 16), static_cast<uint8_t>(context.WhiteRGB >> 8),
-            static_cast<uint8_t>(context.WhiteRGB)};
+    return {static_cast<uint8_t>(context.WhiteRGB >> 16),
+            static_cast<uint8_t>(context.WhiteRGB >> 8), static_cast<uint8_t>(context.WhiteRGB)};
 }
 
 TDIBRecord withBlackWhiteColors(TDIBRecord result) {

@@ -69,11 +69,11 @@ void TGmDIB::SetPixelFormat(int value) {
     const TGmDIBPixelFormat current = storage("SetPixelFormat").GetPixelFormat();
     if (value == current) return;
     UniqueDIB();
-    reportConversion(current, value, TRect{0, 0, Width(), Height()},
-                     [&](std::function<void()> step) {
-                         internal_->SetPixelsFormat(value, ReductionMode, std::move(step),
-                                                    static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
-                     });
+    reportConversion(
+        current, value, TRect{0, 0, Width(), Height()}, [&](std::function<void()> step) {
+            internal_->SetPixelsFormat(value, ReductionMode, std::move(step),
+                                       static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
+        });
     // A failed conversion leaves the storage, and so its palette mark, as it was.
     UpdatePaletteModified();
     Changed();

@@ -159,8 +159,8 @@ TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
     };
     const TSaveFileType types[] = {TSaveFileType::MonoBitmap, TSaveFileType::Color16Bitmap,
                                    TSaveFileType::Color256Bitmap, TSaveFileType::Color256Png};
-    for (const auto [width, height] : {std::pair{1, 70}, {2, 70}, {3, 70}, {4, 70}, {5, 70},
-                                       {7, 70}, {300, 240}}) {
+    for (const auto [width, height] :
+         {std::pair{1, 70}, {2, 70}, {3, 70}, {4, 70}, {5, 70}, {7, 70}, {300, 240}}) {
         TBitmap capture(width, height, pf32bit);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -180,8 +180,8 @@ TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
                 for (int i = 0; i < 2; ++i) {
                     TMemoryStream stream;
                     WriteCapture(i == 0 ? capture : copy, type, settings, "", stream,
-                                 [&](TGraphic*, TProgressStage stage, uint8_t percent,
-                                     bool redraw, const TRect& rect, const std::string& message) {
+                                 [&](TGraphic*, TProgressStage stage, uint8_t percent, bool redraw,
+                                     const TRect& rect, const std::string& message) {
                                      reports[i].push_back({stage, percent, redraw, rect, message});
                                  });
                     files[i] = test::StreamBytes(stream);
@@ -194,8 +194,9 @@ TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
             for (const int depth : {1, 4, 8}) {
                 SCOPED_TRACE(testing::Message() << "width " << width << " quality " << quality
                                                 << " copy at " << depth);
-                EXPECT_EQ(ConvertForClipboard(capture, depth)->InternalDIB().SaveToClipboardFormat(),
-                          ConvertForClipboard(copy, depth)->InternalDIB().SaveToClipboardFormat());
+                EXPECT_EQ(
+                    ConvertForClipboard(capture, depth)->InternalDIB().SaveToClipboardFormat(),
+                    ConvertForClipboard(copy, depth)->InternalDIB().SaveToClipboardFormat());
             }
             Settings = TSettings{};
         }
