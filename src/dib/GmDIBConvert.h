@@ -1,6 +1,7 @@
-// The conversion routines of the pixel-format graph. Each takes a source record and
-// returns a complete new record in new pixel memory; a source it cannot take raises
-// EGmDIBBadDIBType (or an assertion failure where the graph never sends such input).
+// The conversion routines of the pixel-format graph. Each takes a source record (those
+// from true colour: its rows, which a bitmap may supply instead) and returns a complete
+// new record in new pixel memory; a source it cannot take raises EGmDIBBadDIBType (or an
+// assertion failure where the graph never sends such input).
 #pragma once
 
 #include "dib/GmDIBRecord.h"
