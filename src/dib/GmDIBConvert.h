@@ -21,20 +21,29 @@ TDIBRecord Convert1BitRGBToTrueColor(const TDIBRecord& source, const TConvertCon
 TDIBRecord Convert4BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord Convert8BitRGBToTrueColor(const TDIBRecord& source, const TConvertContext& context);
 
-// Colour reduction by division of colour space.
+// Colour reduction by division of colour space. Each true-colour routine has a record
+// form too, reading the record's own rows.
 TDIBRecord ConvertTrueColorTo8BitRGBLow(const TTrueColorRows& source,
                                         const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord ConvertTrueColorTo4BitRGBLow(const TTrueColorRows& source,
                                         const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TTrueColorRows& source,
                                          const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TTrueColorRows& source,
                                          const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord Convert8BitRGBTo4BitRGB(const TDIBRecord& source, const TConvertContext& context);
 // Least-error palette (exact colours when at most 256 or 16), nearest-colour mapping.
 TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TTrueColorRows& source,
                                             const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context);
 TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TTrueColorRows& source,
+                                            const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TDIBRecord& source,
                                             const TConvertContext& context);
 
 // Fixed palettes: halftone error diffusion and plain black and white. The first two take
@@ -45,6 +54,7 @@ TDIBRecord ConvertTrueColorToHalfTone(const TTrueColorRows& source, const TConve
 TDIBRecord ConvertTrueColorToHalfToneBW(const TTrueColorRows& source,
                                         const TConvertContext& context);
 TDIBRecord ConvertTrueColorTo1BitRGB(const TTrueColorRows& source, const TConvertContext& context);
+TDIBRecord ConvertTrueColorTo1BitRGB(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord Convert8BitTo1BitRGB(const TDIBRecord& source, const TConvertContext& context);
 TDIBRecord Convert4BitRGBTo1BitRGB(const TDIBRecord& source, const TConvertContext& context);
 

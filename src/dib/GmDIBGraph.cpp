@@ -17,11 +17,17 @@ using TChain = std::vector<TConvertRoutine>;
 
 TTrueColorRoutine reduce(int bits, TGmDIBReductionMode mode) {
     Assert(mode == rmLow || mode == rmHigh || mode == rmQuality, GraphError);
-    if (mode == rmQuality)
-        return bits == 8 ? ConvertTrueColorTo8BitRGBQuality : ConvertTrueColorTo4BitRGBQuality;
-    if (bits == 8)
-        return mode == rmLow ? ConvertTrueColorTo8BitRGBLow : ConvertTrueColorTo8BitRGBHigh;
-    return mode == rmLow ? ConvertTrueColorTo4BitRGBLow : ConvertTrueColorTo4BitRGBHigh;
+    // Each name also has a record form; the return type picks the rows form.
+    if (mode == rmQuality) {
+        if (bits == 8) return ConvertTrueColorTo8BitRGBQuality;
+        return ConvertTrueColorTo4BitRGBQuality;
+    }
+    if (mode == rmLow) {
+        if (bits == 8) return ConvertTrueColorTo8BitRGBLow;
+        return ConvertTrueColorTo4BitRGBLow;
+    }
+    if (bits == 8) return ConvertTrueColorTo8BitRGBHigh;
+    return ConvertTrueColorTo4BitRGBHigh;
 }
 
 // Routines from an uncompressed format to another one.
@@ -96,7 +102,7 @@ void TGmInternalDIB::SetPixelsFormat(int value, TGmDIBReductionMode mode,
                                      std::function<void()> step, uint32_t whiteRGB) {
     const TGmDIBPixelFormat from = GetPixelFormat();
     if (from == dib24Bit) {
-        TakeTrueColor(Record, value, mode, std::move(step), whiteRGB);
+        TakeTrueColor(TTrueColorRows(Record), value, mode, std::move(step), whiteRGB);
         return;
     }
     const TChain chain = buildChain(from, value);

@@ -247,14 +247,16 @@ TDIBRecord withHalftonePalette(TDIBRecord result) {
 TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfToneBW: Invalid DIB Format",
                "ConvertToHalfToneBW: Invalid Bit Count");
-    if (source.Header.biBitCount == 24) return ConvertTrueColorToHalfToneBW(source, context);
+    if (source.Header.biBitCount == 24)
+        return ConvertTrueColorToHalfToneBW(TTrueColorRows(source), context);
     return withBlackWhite(diffusePalette(source, 1, blackWhiteScan(source.Width())));
 }
 
 TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfTone: Invalid DIB Format",
                "ConvertToHalfTone: Invalid Bit Count");
-    if (source.Header.biBitCount == 24) return ConvertTrueColorToHalfTone(source, context);
+    if (source.Header.biBitCount == 24)
+        return ConvertTrueColorToHalfTone(TTrueColorRows(source), context);
     return withHalftonePalette(diffusePalette(source, 8, halftoneScan(source.Width())));
 }
 

@@ -86,4 +86,8 @@ TDIBRecord Convert4BitRGBTo1BitRGB(const TDIBRecord& source, const TConvertConte
     return keepKeyIndices(source, context);
 }
 
+TDIBRecord ConvertTrueColorTo1BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo1BitRGB(TTrueColorRows(source), context);
+}
+
 }  // namespace glimmo

@@ -77,4 +77,12 @@ TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TTrueColorRows& source,
                       "ConvertTrueColorTo4BitRGBHigh: Invalid DivideID");
 }
 
+TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo8BitRGBHigh(TTrueColorRows(source), context);
+}
+
+TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo4BitRGBHigh(TTrueColorRows(source), context);
+}
+
 }  // namespace glimmo

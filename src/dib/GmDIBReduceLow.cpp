@@ -85,4 +85,12 @@ TDIBRecord ConvertTrueColorTo4BitRGBLow(const TTrueColorRows& source,
     return reduceLow(source, 4, context, "ConvertTrueColorTo4BitRGBLow: Invalid Bitcount");
 }
 
+TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo8BitRGBLow(TTrueColorRows(source), context);
+}
+
+TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo4BitRGBLow(TTrueColorRows(source), context);
+}
+
 }  // namespace glimmo

@@ -78,4 +78,14 @@ TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TTrueColorRows& source,
     return reduceQuality(source, 4, context, "ConvertTrueColorTo4BitRGBQuality: Invalid Bitcount");
 }
 
+TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context) {
+    return ConvertTrueColorTo8BitRGBQuality(TTrueColorRows(source), context);
+}
+
+TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context) {
+    return ConvertTrueColorTo4BitRGBQuality(TTrueColorRows(source), context);
+}
+
 }  // namespace glimmo

@@ -16,7 +16,7 @@ class TBitmap;
 class TTrueColorRows {
   public:
     // The record's own rows, whatever its bit count: the routines check the header.
-    // Implicit, as a 24-bit record is the usual true-colour source.
+    // Implicit: a 24-bit record is the usual true-colour source.
     TTrueColorRows(const TDIBRecord& record);
     // A pf32bit bitmap, read as the bottom-up 24-bit DIB of it that TakeBitmap would make
     // (default resolution, no colour table); refuses the sizes that DIB refuses.

@@ -104,18 +104,20 @@ TEST(SaveFormats, BitmapTypesWriteTheirDepthAndResolution) {
     }
 }
 
+// A PNG file's chunks but the modification time, which follows the clock.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> timeless(
+    const std::vector<uint8_t>& png) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+    for (const Chunk& chunk : test::ParseChunks(png))
+        if (chunk.type != "tIME") chunks.emplace_back(chunk.type, chunk.data);
+    return chunks;
+}
+
 // A full-colour capture goes to the bitmap and PNG writers without a 24-bit copy of it;
 // a 24-bit capture still goes through one. Both must give the same file: every row
 // padding of the 24-bit rows, the fourth byte of the 32-bit pixels set, and the PNG
 // options that read the pixels (the smaller-file filtering, interlace, tRNS, bKGD).
 TEST(SaveFormats, FullColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
-    // The chunks but the modification time, which follows the clock.
-    const auto timeless = [](const std::vector<uint8_t>& png) {
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
-        for (const Chunk& chunk : test::ParseChunks(png))
-            if (chunk.type != "tIME") chunks.emplace_back(chunk.type, chunk.data);
-        return chunks;
-    };
     for (const int width : {1, 2, 3, 4, 7}) {
         SCOPED_TRACE(testing::Message() << "width " << width);
         TBitmap capture(width, 70, pf32bit);
@@ -159,7 +161,7 @@ TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
     };
     const TSaveFileType types[] = {TSaveFileType::MonoBitmap, TSaveFileType::Color16Bitmap,
                                    TSaveFileType::Color256Bitmap, TSaveFileType::Color256Png};
-    for (const auto [width, height] :
+    for (const auto& [width, height] :
          {std::pair{1, 70}, {2, 70}, {3, 70}, {4, 70}, {5, 70}, {7, 70}, {300, 240}}) {
         TBitmap capture(width, height, pf32bit);
         for (int y = 0; y < height; ++y)
@@ -186,7 +188,10 @@ TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
                                  });
                     files[i] = test::StreamBytes(stream);
                 }
-                EXPECT_EQ(files[0], files[1]);
+                if (type == TSaveFileType::Color256Png)
+                    EXPECT_EQ(timeless(files[0]), timeless(files[1]));
+                else
+                    EXPECT_EQ(files[0], files[1]);
                 EXPECT_EQ(reports[0], reports[1]);
                 EXPECT_EQ(reports[0].empty(), type == TSaveFileType::MonoBitmap);
             }
