@@ -84,8 +84,7 @@ void pngEncodeAloneBench(benchmark::State& state, int width, int height, TSaveFi
     TGmPNG png;
     if (palette) {
         TGmDIB dib;
-        dib.Assign(&picture);
-        dib.SetPixelFormat(dib8Bit);
+        dib.AssignConverted(picture, dib8Bit);
         png.Assign(&dib);
     }
     png.PhysUnit = 2;
@@ -108,8 +107,7 @@ void convertBench(benchmark::State& state, int width, int height, int format) {
     const TBitmap& picture = capture(width, height);
     for (auto _ : state) {
         TGmDIB dib;
-        dib.Assign(&picture);
-        dib.SetPixelFormat(format);
+        dib.AssignConverted(picture, format);
         benchmark::DoNotOptimize(dib.Width());
     }
     report(state, picture, 0);

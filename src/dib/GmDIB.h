@@ -3,6 +3,7 @@
 // save and clipboard copy of a capture passes through it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ class TGmDIB : public TGmGraphic {
     TGmDIBPixelFormat PixelFormat() const;
     // Converts the picture (0..7, TGmDIBPixelFormat); unchanged on any failure.
     void SetPixelFormat(int value);
+    // Assign(&Bitmap), then SetPixelFormat(Format): the same picture and progress reports.
+    // A pf32bit bitmap going to fewer bits is read a row at a time instead, so no 24-bit
+    // copy of it is ever made; on a failure there the picture is unchanged.
+    void AssignConverted(const TBitmap& bitmap, int format);
     int32_t XPelsPerMeter() const;
     int32_t YPelsPerMeter() const;
     void SetXPelsPerMeter(int32_t value);
@@ -85,13 +90,17 @@ class TGmDIB : public TGmGraphic {
     std::shared_ptr<TGmInternalDIB> newStorage() const;
     void attach(std::shared_ptr<TGmInternalDIB> storage);
     void resize(int32_t width, int32_t height, int32_t colors, int32_t bitCount);
+    // Runs Convert(step) with the progress reports of a conversion From -> To of a
+    // picture of Rect's size; Step is the routines' step.
+    void reportConversion(TGmDIBPixelFormat from, int to, const TRect& rect,
+                          const std::function<void(std::function<void()>)>& convert);
     void progressStep();
-    TRect progressRect() const;
 
     std::shared_ptr<TGmInternalDIB> internal_;
     int32_t progressCount_ = 0;
     int32_t progressTotal_ = 0;
     std::string progressMessage_;
+    TRect progressRect_;
 };
 
 // Registers TGmDIB for the extension "dib" and clipboard format 8; the reverse at shutdown.

@@ -7,8 +7,7 @@
 
 #include "dib/GmDIBBytes.h"
 #include "dib/GmDIBConvert.h"
-#include "dib/GmDIBErrors.h"
-#include "dib/GmDIBLimits.h"
+#include "dib/GmDIBTrueColorRows.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
@@ -17,37 +16,6 @@ namespace {
 int dibBitsOf(TPixelFormat format) {
     const int bits = StorageBits(format);
     return bits == 16 || bits == 32 ? 24 : bits;
-}
-
-// Blue-green-red-unused pixels to blue-green-red, four pixels (16 bytes in, 12 out) a step.
-void pack32To24(const uint8_t* in, uint8_t* out, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4, in += 16, out += 12) {
-        uint64_t first, second;
-        std::memcpy(&first, in, 8);
-        std::memcpy(&second, in + 8, 8);
-        const uint64_t low = (first & 0xFFFFFF) | ((first >> 8) & 0xFFFFFF000000) | (second << 48);
-        const auto high =
-            static_cast<uint32_t>(((second >> 16) & 0xFF) | ((second >> 24) & 0xFFFFFF00));
-        std::memcpy(out, &low, 8);
-        std::memcpy(out + 8, &high, 4);
-    }
-    for (; x < width; ++x, in += 4, out += 3) std::memcpy(out, in, 3);
-}
-
-// Writes the whole row, padding included.
-void copyTrueColorRow(const TBitmap& bitmap, int y, uint8_t* out, size_t stride) {
-    const int width = bitmap.Width();
-    if (StorageBits(bitmap.PixelFormat()) == 32) {
-        pack32To24(bitmap.ScanLine(y), out, width);
-    } else {
-        for (int x = 0; x < width; ++x) {
-            const TColor c = bitmap.Pixel(x, y);
-            uint8_t* pixel = out + ptrdiff_t{3} * x;
-            pixel[0] = GetBValue(c), pixel[1] = GetGValue(c), pixel[2] = GetRValue(c);
-        }
-    }
-    std::memset(out + 3 * static_cast<size_t>(width), 0, stride - 3 * static_cast<size_t>(width));
 }
 
 }  // namespace
@@ -63,7 +31,7 @@ void TakeBitmap(TGmInternalDIB& storage, const TBitmap& bitmap) {
         if (sameRows)
             std::memcpy(row, bitmap.ScanLine(y), record.Stride());
         else
-            copyTrueColorRow(bitmap, y, row, record.Stride());
+            PackTrueColorRow(bitmap, y, row, record.Stride());
     }
     if (bits <= 8) {
         record.Header.biClrUsed = DefaultColorCount(static_cast<unsigned>(bits));
@@ -107,10 +75,7 @@ void SaveTrueColorBitmapFile(const TBitmap& bitmap, int32_t pelsPerMeter, TStrea
         throw EInvalidGraphicOperation("SaveTrueColorBitmapFile: a 32-bit bitmap is needed");
     const int width = bitmap.Width(), height = bitmap.Height();
     // The refusals of the DIB that this file used to be written through.
-    if (width <= 0 || height <= 0)
-        throw EGmDIBInvalidDIBPara("TGmInternalDIB.CreateDIB: Invalid Parameters");
-    if (!PictureSizeAllowed(width, height))
-        throw EGmDIBInvalidDIBPara("TGmInternalDIB.CreateDIB: Picture is too large");
+    RequireDIBSize(width, height);
     TBitmapInfoHeader header;
     header.biWidth = width;
     header.biHeight = height;
@@ -126,7 +91,7 @@ void SaveTrueColorBitmapFile(const TBitmap& bitmap, int32_t pelsPerMeter, TStrea
     // Bottom-up, as the file stores its rows.
     bytes.assign(stride, 0);
     for (int y = height - 1; y >= 0; --y) {
-        copyTrueColorRow(bitmap, y, bytes.data(), stride);
+        PackTrueColorRow(bitmap, y, bytes.data(), stride);
         stream.WriteBuffer(bytes.data(), static_cast<int64_t>(stride));
     }
 }

@@ -15,7 +15,7 @@ inline uint32_t hashOf(uint32_t key) {
 // Calls Take(key, length) for each run of equal pixels from pixel number From on, row by
 // row; Take returns false to stop early. Gives the number of the first pixel not taken.
 template <class Take>
-int64_t forEachRun(const TDIBRecord& source, int64_t from, Take take) {
+int64_t forEachRun(const TTrueColorRows& source, int64_t from, Take take) {
     const int32_t width = source.Width();
     const int64_t total = int64_t{width} * source.Height();
     if (total <= 0) return 0;
@@ -35,7 +35,7 @@ int64_t forEachRun(const TDIBRecord& source, int64_t from, Take take) {
 
 }  // namespace
 
-TColorHistogram::TColorHistogram(const TDIBRecord& source) {
+TColorHistogram::TColorHistogram(const TTrueColorRows& source) {
     const int64_t counted = countExact(source);
     if (counted < int64_t{source.Width()} * source.Height()) {
         exact_ = false;
@@ -80,7 +80,7 @@ void TColorHistogram::grow() {
         if (s.key != EmptyKey) slots_[findSlot(s.key)] = s;
 }
 
-int64_t TColorHistogram::countExact(const TDIBRecord& source) {
+int64_t TColorHistogram::countExact(const TTrueColorRows& source) {
     constexpr uint32_t size = 4096;
     slots_.assign(size, Slot{});
     mask_ = size - 1;
@@ -101,7 +101,7 @@ int64_t TColorHistogram::countExact(const TDIBRecord& source) {
     });
 }
 
-void TColorHistogram::countCells(const TDIBRecord& source, int64_t from) {
+void TColorHistogram::countCells(const TTrueColorRows& source, int64_t from) {
     // Sums of the two low bits of each channel: with the cell's own high bits they give
     // the exact mean, and they fit 32 bits for any picture the library takes.
     static_assert(3 * PictureLimits.maxPixels < (uint64_t{1} << 32));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dib/GmDIBRecord.h"
+#include "dib/GmDIBTrueColorRows.h"
 
 namespace glimmo {
 
@@ -22,7 +22,7 @@ class TColorHistogram {
   public:
     static constexpr uint32_t MaxExactColors = 1u << 16;
 
-    explicit TColorHistogram(const TDIBRecord& source);
+    explicit TColorHistogram(const TTrueColorRows& source);
 
     // True when every entry is one exact colour.
     bool Exact() const { return exact_; }
@@ -49,9 +49,9 @@ class TColorHistogram {
         return (key >> 6 & 0x3F000) | (key >> 4 & 0xFC0) | (key >> 2 & 0x3F);
     }
     uint32_t findSlot(uint32_t key) const;
-    int64_t countExact(const TDIBRecord& source);
+    int64_t countExact(const TTrueColorRows& source);
     void grow();
-    void countCells(const TDIBRecord& source, int64_t from);
+    void countCells(const TTrueColorRows& source, int64_t from);
 
     bool exact_ = true;
     uint32_t mask_ = 0, shift_ = 0;

@@ -53,20 +53,16 @@ void checkInput(const TDIBRecord& source, const char* formatMessage, const char*
     Assert(bits == 1 || bits == 4 || bits == 8 || bits == 24, bitsMessage);
 }
 
-// Row Y of the source as blue, green, red: the row itself, or its colours unpacked.
+// Row Y of a palette source as blue, green, red, unpacked into Buffer.
 template <int Bits>
-const uint8_t* rowColors(const TDIBRecord& source, int32_t y, std::vector<uint8_t>& buffer) {
+const uint8_t* paletteRowColors(const TDIBRecord& source, int32_t y, std::vector<uint8_t>& buffer) {
     const uint8_t* row = source.Row(y);
-    if constexpr (Bits == 24) {
-        return row;
-    } else {
-        uint8_t* to = buffer.data();
-        for (int32_t x = 0; x < source.Width(); ++x, to += 3) {
-            const TRGBQuad color = source.Colors[PixelIndexOf<Bits>(row, x)];
-            to[0] = color.rgbBlue, to[1] = color.rgbGreen, to[2] = color.rgbRed;
-        }
-        return buffer.data();
+    uint8_t* to = buffer.data();
+    for (int32_t x = 0; x < source.Width(); ++x, to += 3) {
+        const TRGBQuad color = source.Colors[PixelIndexOf<Bits>(row, x)];
+        to[0] = color.rgbBlue, to[1] = color.rgbGreen, to[2] = color.rgbRed;
     }
+    return buffer.data();
 }
 
 // K of every pixel of the row (see above) and S of the first pixel scanned.
@@ -176,58 +172,104 @@ void scanColor(const uint8_t* colors, const TRowBuffers& rows, int16_t* errors, 
     }
 }
 
-// Runs the serpentine scan into a new BitCount-bit result; ScanRow(colors, rows, step,
-// out) scans one prepared row in direction Step (a compile-time 1 or -1) and writes the
-// whole result row Out, padding included.
-template <class ScanRow>
-TDIBRecord diffuse(const TDIBRecord& source, int bitCount, ScanRow scanRow) {
-    TDIBRecord result = NewResultRecord(source, bitCount);
-    WithBits(source.Header.biBitCount, [&](auto bits) {
-        TRowBuffers rows(source.Width());
-        for (int32_t y = 0; y < source.Height(); ++y) {
-            rows.Previous.swap(rows.Current);
-            const bool leftToRight = (y & 1) == 0;
-            const uint8_t* colors = rowColors<bits()>(source, y, rows.Colors);
-            prepareRow(colors, leftToRight, rows);
-            if (leftToRight)
-                scanRow(colors, rows, std::integral_constant<int, 1>{}, result.Row(y));
-            else
-                scanRow(colors, rows, std::integral_constant<int, -1>{}, result.Row(y));
-        }
-    });
+// Runs the serpentine scan over the rows of Result; RowColors(y, buffer) gives source row
+// Y as blue, green, red (in Buffer or elsewhere), and ScanRow(colors, rows, step, out)
+// scans one prepared row in direction Step (a compile-time 1 or -1) and writes the whole
+// result row Out, padding included.
+template <class RowColors, class ScanRow>
+TDIBRecord diffuse(TDIBRecord result, RowColors rowColors, ScanRow scanRow) {
+    TRowBuffers rows(result.Width());
+    for (int32_t y = 0; y < result.Height(); ++y) {
+        rows.Previous.swap(rows.Current);
+        const bool leftToRight = (y & 1) == 0;
+        const uint8_t* colors = rowColors(y, rows.Colors);
+        prepareRow(colors, leftToRight, rows);
+        if (leftToRight)
+            scanRow(colors, rows, std::integral_constant<int, 1>{}, result.Row(y));
+        else
+            scanRow(colors, rows, std::integral_constant<int, -1>{}, result.Row(y));
+    }
     result.Colors = {};
+    return result;
+}
+
+// The scan of a source of 1, 4 or 8 bits, its rows through the colour table.
+template <class ScanRow>
+TDIBRecord diffusePalette(const TDIBRecord& source, int bitCount, ScanRow scanRow) {
+    return WithBits(source.Header.biBitCount, [&](auto bits) {
+        return diffuse(
+            NewResultRecord(source, bitCount),
+            [&](int32_t y, std::vector<uint8_t>& buffer) {
+                return paletteRowColors<bits()>(source, y, buffer);
+            },
+            scanRow);
+    });
+}
+
+template <class ScanRow>
+TDIBRecord diffuseTrueColor(const TTrueColorRows& source, int bitCount, ScanRow scanRow,
+                            const char* message) {
+    Assert(source.Header().biBitCount == 24 && source.Header().biCompression == BI_RGB, message);
+    return diffuse(
+        source.NewResult(bitCount), [&](int32_t y, std::vector<uint8_t>&) { return source.Row(y); },
+        scanRow);
+}
+
+auto blackWhiteScan(int32_t width) {
+    return [width, stride = DIBStride(width, 1)](const uint8_t* colors, TRowBuffers& rows,
+                                                 auto step, uint8_t* out) {
+        scanBlackWhite<step()>(colors, rows, rows.Current.data(), rows.White.data(), width);
+        packBits(rows.White.data(), width, out, stride);
+    };
+}
+
+auto halftoneScan(int32_t width) {
+    return [width, stride = DIBStride(width, 8)](const uint8_t* colors, TRowBuffers& rows,
+                                                 auto step, uint8_t* out) {
+        scanColor<step()>(colors, rows, rows.Current.data(), out, width);
+        std::memset(out + width, 0, stride - static_cast<size_t>(width));
+    };
+}
+
+TDIBRecord withBlackWhite(TDIBRecord result) {
+    SetBlackWhiteColors(result);
+    return result;
+}
+
+TDIBRecord withHalftonePalette(TDIBRecord result) {
+    result.Header.biClrUsed = HalftonePaletteSize;
+    for (int i = 0; i < HalftonePaletteSize; ++i) result.Colors[i] = HalftoneColor(i);
     return result;
 }
 
 }  // namespace
 
-TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& /*context*/) {
+TDIBRecord ConvertToHalfToneBW(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfToneBW: Invalid DIB Format",
                "ConvertToHalfToneBW: Invalid Bit Count");
-    const int32_t width = source.Width();
-    const size_t stride = DIBStride(width, 1);
-    TDIBRecord result =
-        diffuse(source, 1, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
-            scanBlackWhite<step()>(colors, rows, rows.Current.data(), rows.White.data(), width);
-            packBits(rows.White.data(), width, out, stride);
-        });
-    SetBlackWhiteColors(result);
-    return result;
+    if (source.Header.biBitCount == 24)
+        return ConvertTrueColorToHalfToneBW(TTrueColorRows(source), context);
+    return withBlackWhite(diffusePalette(source, 1, blackWhiteScan(source.Width())));
 }
 
-TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& /*context*/) {
+TDIBRecord ConvertToHalfTone(const TDIBRecord& source, const TConvertContext& context) {
     checkInput(source, "ConvertToHalfTone: Invalid DIB Format",
                "ConvertToHalfTone: Invalid Bit Count");
-    const int32_t width = source.Width();
-    const size_t stride = DIBStride(width, 8);
-    TDIBRecord result =
-        diffuse(source, 8, [&](const uint8_t* colors, TRowBuffers& rows, auto step, uint8_t* out) {
-            scanColor<step()>(colors, rows, rows.Current.data(), out, width);
-            std::memset(out + width, 0, stride - static_cast<size_t>(width));
-        });
-    result.Header.biClrUsed = HalftonePaletteSize;
-    for (int i = 0; i < HalftonePaletteSize; ++i) result.Colors[i] = HalftoneColor(i);
-    return result;
+    if (source.Header.biBitCount == 24)
+        return ConvertTrueColorToHalfTone(TTrueColorRows(source), context);
+    return withHalftonePalette(diffusePalette(source, 8, halftoneScan(source.Width())));
+}
+
+TDIBRecord ConvertTrueColorToHalfToneBW(const TTrueColorRows& source,
+                                        const TConvertContext& /*context*/) {
+    return withBlackWhite(diffuseTrueColor(source, 1, blackWhiteScan(source.Width()),
+                                           "ConvertTrueColorToHalfToneBW: Invalid DIB Format"));
+}
+
+TDIBRecord ConvertTrueColorToHalfTone(const TTrueColorRows& source,
+                                      const TConvertContext& /*context*/) {
+    return withHalftonePalette(diffuseTrueColor(source, 8, halftoneScan(source.Width()),
+                                                "ConvertTrueColorToHalfTone: Invalid DIB Format"));
 }
 
 }  // namespace glimmo

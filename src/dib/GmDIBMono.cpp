@@ -1,6 +1,8 @@
 // Plain conversion to one bit: the pixels of exactly the key colour become white, all
 // others black. No dithering.
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "dib/GmDIBConvert.h"
 #include "dib/GmDIBErrors.h"
@@ -29,54 +31,63 @@ void packRow(uint8_t* out, int32_t width, size_t stride, White white) {
     std::memset(out + i, 0, stride - i);
 }
 
-TDIBRecord keepKeyColor(const TDIBRecord& source, const TConvertContext& context) {
-    TDIBRecord result = NewResultRecord(source, 1);
-    const int32_t width = source.Width();
-    const size_t stride = result.Stride();
-    // The key as the bytes of a 24-bit pixel: blue, green, red.
-    const uint8_t keyBytes[3] = {static_cast<uint8_t>(context.WhiteRGB >> 16),
-                                 static_cast<uint8_t>(context.WhiteRGB >> 8),
-                                 static_cast<uint8_t>(context.WhiteRGB)};
-    // Palette pictures decide once per colour-table entry.
-    bool whiteIndex[256] = {};
-    for (int i = 0; i < 256; ++i) {
-        const TRGBQuad& c = source.Colors[i];
-        whiteIndex[i] =
-            c.rgbBlue == keyBytes[0] && c.rgbGreen == keyBytes[1] && c.rgbRed == keyBytes[2];
-    }
-    WithBits(source.Header.biBitCount, [&](auto bits) {
-        for (int32_t y = 0; y < source.Height(); ++y) {
-            const uint8_t* in = source.Row(y);
-            uint8_t* out = result.Row(y);
-            if constexpr (bits() == 24) {
-                MarkKeyColor(in, static_cast<size_t>(width), keyBytes, out);
-            } else {
-                packRow(out, width, stride,
-                        [&](int32_t x) { return whiteIndex[PixelIndexOf<bits()>(in, x)]; });
-            }
-        }
-    });
+// The key as the bytes of a 24-bit pixel: blue, green, red.
+std::array<uint8_t, 3> keyBytesOf(const TConvertContext& context) {
+    return {static_cast<uint8_t>(context.WhiteRGB >> 16),
+            static_cast<uint8_t>(context.WhiteRGB >> 8), static_cast<uint8_t>(context.WhiteRGB)};
+}
+
+TDIBRecord withBlackWhiteColors(TDIBRecord result) {
     result.Colors = {};
     SetBlackWhiteColors(result);
     return result;
 }
 
+// Palette pictures decide once per colour-table entry.
+TDIBRecord keepKeyIndices(const TDIBRecord& source, const TConvertContext& context) {
+    TDIBRecord result = NewResultRecord(source, 1);
+    const int32_t width = source.Width();
+    const size_t stride = result.Stride();
+    const std::array<uint8_t, 3> key = keyBytesOf(context);
+    bool whiteIndex[256] = {};
+    for (int i = 0; i < 256; ++i) {
+        const TRGBQuad& c = source.Colors[i];
+        whiteIndex[i] = c.rgbBlue == key[0] && c.rgbGreen == key[1] && c.rgbRed == key[2];
+    }
+    WithBits(source.Header.biBitCount, [&](auto bits) {
+        for (int32_t y = 0; y < source.Height(); ++y) {
+            const uint8_t* in = source.Row(y);
+            packRow(result.Row(y), width, stride,
+                    [&](int32_t x) { return whiteIndex[PixelIndexOf<bits()>(in, x)]; });
+        }
+    });
+    return withBlackWhiteColors(std::move(result));
+}
+
 }  // namespace
 
-TDIBRecord ConvertTrueColorTo1BitRGB(const TDIBRecord& source, const TConvertContext& context) {
-    if (source.Header.biBitCount != 24)
+TDIBRecord ConvertTrueColorTo1BitRGB(const TTrueColorRows& source, const TConvertContext& context) {
+    if (source.Header().biBitCount != 24)
         throw EGmDIBBadDIBType("ConvertTrueColorTo1BitRGB: Invalid Bitcount");
-    return keepKeyColor(source, context);
+    TDIBRecord result = source.NewResult(1);
+    const std::array<uint8_t, 3> key = keyBytesOf(context);
+    for (int32_t y = 0; y < source.Height(); ++y)
+        MarkKeyColor(source.Row(y), static_cast<size_t>(source.Width()), key.data(), result.Row(y));
+    return withBlackWhiteColors(std::move(result));
 }
 
 TDIBRecord Convert8BitTo1BitRGB(const TDIBRecord& source, const TConvertContext& context) {
     RequireFormat(source, 8, BI_RGB, "Convert8BitTo1BitRGB: Invalid Bitcount or Compression");
-    return keepKeyColor(source, context);
+    return keepKeyIndices(source, context);
 }
 
 TDIBRecord Convert4BitRGBTo1BitRGB(const TDIBRecord& source, const TConvertContext& context) {
     RequireFormat(source, 4, BI_RGB, "Convert4BitRGBTo1BitRGB: Invalid Bitcount");
-    return keepKeyColor(source, context);
+    return keepKeyIndices(source, context);
+}
+
+TDIBRecord ConvertTrueColorTo1BitRGB(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo1BitRGB(TTrueColorRows(source), context);
 }
 
 }  // namespace glimmo

@@ -1,7 +1,8 @@
-// The pixel-format setter of TGmDIB with its progress reports, and the hand-over of the
-// picture to toolkit bitmaps.
+// The pixel-format setter of TGmDIB with its progress reports, the conversion of a toolkit
+// bitmap on its way in, and the hand-over of the picture to toolkit bitmaps.
 #include "dib/GmDIB.h"
 #include "dib/GmDIBBitmap.h"
+#include "dib/GmDIBTrueColorRows.h"
 #include "toolkit/Exceptions.h"
 
 namespace glimmo {
@@ -36,42 +37,62 @@ TProgressPlan progressPlan(TGmDIBPixelFormat from, int to) {
 
 }  // namespace
 
-TRect TGmDIB::progressRect() const {
-    return TRect{0, 0, Width(), Height()};
-}
-
 void TGmDIB::progressStep() {
     if (++progressCount_ == progressTotal_) return;
     Progress(psRunning, static_cast<uint8_t>(progressCount_ * 100 / progressTotal_), false,
-             progressRect(), progressMessage_);
+             progressRect_, progressMessage_);
+}
+
+void TGmDIB::reportConversion(TGmDIBPixelFormat from, int to, const TRect& rect,
+                              const std::function<void(std::function<void()>)>& convert) {
+    const TProgressPlan plan = progressPlan(from, to);
+    progressRect_ = rect;
+    if (plan.message) {
+        progressMessage_ = plan.message;
+        progressTotal_ = plan.total;
+        progressCount_ = 0;
+        Progress(psStarting, 0, false, rect, progressMessage_);
+    }
+    auto finish = [&] {
+        if (plan.message) Progress(psEnding, 100, true, rect, progressMessage_);
+    };
+    try {
+        convert([this] { progressStep(); });
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 void TGmDIB::SetPixelFormat(int value) {
     const TGmDIBPixelFormat current = storage("SetPixelFormat").GetPixelFormat();
     if (value == current) return;
     UniqueDIB();
-    const TProgressPlan plan = progressPlan(current, value);
-    if (plan.message) {
-        progressMessage_ = plan.message;
-        progressTotal_ = plan.total;
-        progressCount_ = 0;
-        Progress(psStarting, 0, false, progressRect(), progressMessage_);
-    }
-    const TRect rect = progressRect();
-    auto finish = [&] {
-        UpdatePaletteModified();
-        if (plan.message) Progress(psEnding, 100, true, rect, progressMessage_);
-    };
-    try {
-        internal_->SetPixelsFormat(
-            value, ReductionMode, [this] { progressStep(); },
-            static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    reportConversion(
+        current, value, TRect{0, 0, Width(), Height()}, [&](std::function<void()> step) {
+            internal_->SetPixelsFormat(value, ReductionMode, std::move(step),
+                                       static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
+        });
+    // A failed conversion leaves the storage, and so its palette mark, as it was.
+    UpdatePaletteModified();
     Changed();
+}
+
+void TGmDIB::AssignConverted(const TBitmap& bitmap, int format) {
+    if (bitmap.PixelFormat() != pf32bit || format == dib24Bit) {
+        Assign(&bitmap);
+        SetPixelFormat(format);
+        return;
+    }
+    const TTrueColorRows rows(bitmap);
+    auto taken = newStorage();
+    reportConversion(dib24Bit, format, TRect{0, 0, bitmap.Width(), bitmap.Height()},
+                     [&](std::function<void()> step) {
+                         taken->TakeTrueColor(rows, format, ReductionMode, std::move(step),
+                                              static_cast<uint32_t>(ColorToRGB(MonoWhiteColor)));
+                     });
+    attach(std::move(taken));
 }
 
 void TGmDIB::AssignTo(TPersistent& dest) const {

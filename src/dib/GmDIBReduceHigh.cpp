@@ -20,7 +20,7 @@ struct PixelAccess {
     static uint64_t Weight(const TPixelItem&) { return 1; }
 };
 
-std::vector<TPixelItem> pixelItems(const TDIBRecord& source) {
+std::vector<TPixelItem> pixelItems(const TTrueColorRows& source) {
     std::vector<TPixelItem> items;
     try {
         items.resize(static_cast<size_t>(source.Width()) * source.Height());
@@ -45,10 +45,10 @@ uint8_t walk(const std::vector<TDivideNode>& nodes, const uint8_t* pixel, const 
     return node->PaletteIndex;
 }
 
-TDIBRecord reduceHigh(const TDIBRecord& source, int bits, const TConvertContext& context,
+TDIBRecord reduceHigh(const TTrueColorRows& source, int bits, const TConvertContext& context,
                       const char* message, const char* walkMessage) {
-    if (source.Header.biBitCount != 24) throw EGmDIBBadDIBType(message);
-    TDIBRecord result = NewResultRecord(source, bits);
+    if (source.Header().biBitCount != 24) throw EGmDIBBadDIBType(message);
+    TDIBRecord result = source.NewResult(bits);
     std::vector<TPixelItem> items = pixelItems(source);
     TColorDivider<TPixelItem, PixelAccess> divider(bits, context.Step, nullptr);
     divider.Run(items.data(), items.data() + items.size());
@@ -65,14 +65,24 @@ TDIBRecord reduceHigh(const TDIBRecord& source, int bits, const TConvertContext&
 
 }  // namespace
 
-TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TTrueColorRows& source,
+                                         const TConvertContext& context) {
     return reduceHigh(source, 8, context, "ConvertTrueColorTo8BitRGBHigh: Invalid Bitcount",
                       "ConvertTrueColorTo8BitRGBHigh: Invalid DivideID");
 }
 
-TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TTrueColorRows& source,
+                                         const TConvertContext& context) {
     return reduceHigh(source, 4, context, "ConvertTrueColorTo4BitRGBHigh: Invalid Bitcount",
                       "ConvertTrueColorTo4BitRGBHigh: Invalid DivideID");
+}
+
+TDIBRecord ConvertTrueColorTo8BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo8BitRGBHigh(TTrueColorRows(source), context);
+}
+
+TDIBRecord ConvertTrueColorTo4BitRGBHigh(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo4BitRGBHigh(TTrueColorRows(source), context);
 }
 
 }  // namespace glimmo

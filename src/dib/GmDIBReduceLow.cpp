@@ -14,7 +14,7 @@ namespace {
 using TColorCell = TDivideItem;
 
 // Sums of the low bits per cell; the high bits are the cell's own coordinates.
-std::vector<TColorCell> countCells(const TDIBRecord& source) {
+std::vector<TColorCell> countCells(const TTrueColorRows& source) {
     std::vector<TColorCell> cells(65536);
     for (int32_t y = 0; y < source.Height(); ++y) {
         const uint8_t* p = source.Row(y);
@@ -44,10 +44,10 @@ std::vector<TColorCell> occupiedCells(std::vector<TColorCell>& cells) {
     return occupied;
 }
 
-TDIBRecord reduceLow(const TDIBRecord& source, int bits, const TConvertContext& context,
+TDIBRecord reduceLow(const TTrueColorRows& source, int bits, const TConvertContext& context,
                      const char* message) {
-    if (source.Header.biBitCount != 24) throw EGmDIBBadDIBType(message);
-    TDIBRecord result = NewResultRecord(source, bits);
+    if (source.Header().biBitCount != 24) throw EGmDIBBadDIBType(message);
+    TDIBRecord result = source.NewResult(bits);
     std::vector<uint8_t> lookup;
     std::vector<TColorCell> occupied;
     try {
@@ -75,12 +75,22 @@ TDIBRecord reduceLow(const TDIBRecord& source, int bits, const TConvertContext& 
 
 }  // namespace
 
-TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo8BitRGBLow(const TTrueColorRows& source,
+                                        const TConvertContext& context) {
     return reduceLow(source, 8, context, "ConvertTrueColorTo8BitRGBLow: Invalid Bitcount");
 }
 
-TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
+TDIBRecord ConvertTrueColorTo4BitRGBLow(const TTrueColorRows& source,
+                                        const TConvertContext& context) {
     return reduceLow(source, 4, context, "ConvertTrueColorTo4BitRGBLow: Invalid Bitcount");
+}
+
+TDIBRecord ConvertTrueColorTo8BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo8BitRGBLow(TTrueColorRows(source), context);
+}
+
+TDIBRecord ConvertTrueColorTo4BitRGBLow(const TDIBRecord& source, const TConvertContext& context) {
+    return ConvertTrueColorTo4BitRGBLow(TTrueColorRows(source), context);
 }
 
 }  // namespace glimmo

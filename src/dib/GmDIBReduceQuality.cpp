@@ -17,10 +17,10 @@
 namespace glimmo {
 namespace {
 
-TDIBRecord reduceQuality(const TDIBRecord& source, int bits, const TConvertContext& context,
+TDIBRecord reduceQuality(const TTrueColorRows& source, int bits, const TConvertContext& context,
                          const char* message) {
-    if (source.Header.biBitCount != 24) throw EGmDIBBadDIBType(message);
-    TDIBRecord result = NewResultRecord(source, bits);
+    if (source.Header().biBitCount != 24) throw EGmDIBBadDIBType(message);
+    TDIBRecord result = source.NewResult(bits);
     try {
         TColorHistogram histogram(source);
         const std::vector<TRGBQuad> palette =
@@ -68,14 +68,24 @@ TDIBRecord reduceQuality(const TDIBRecord& source, int bits, const TConvertConte
 
 }  // namespace
 
-TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TDIBRecord& source,
+TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TTrueColorRows& source,
                                             const TConvertContext& context) {
     return reduceQuality(source, 8, context, "ConvertTrueColorTo8BitRGBQuality: Invalid Bitcount");
 }
 
-TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TDIBRecord& source,
+TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TTrueColorRows& source,
                                             const TConvertContext& context) {
     return reduceQuality(source, 4, context, "ConvertTrueColorTo4BitRGBQuality: Invalid Bitcount");
+}
+
+TDIBRecord ConvertTrueColorTo8BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context) {
+    return ConvertTrueColorTo8BitRGBQuality(TTrueColorRows(source), context);
+}
+
+TDIBRecord ConvertTrueColorTo4BitRGBQuality(const TDIBRecord& source,
+                                            const TConvertContext& context) {
+    return ConvertTrueColorTo4BitRGBQuality(TTrueColorRows(source), context);
 }
 
 }  // namespace glimmo

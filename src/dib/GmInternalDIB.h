@@ -13,6 +13,7 @@
 namespace glimmo {
 
 class TStream;
+class TTrueColorRows;
 
 class TGmInternalDIB {
   public:
@@ -28,6 +29,10 @@ class TGmInternalDIB {
     // The conversion entry of the pixel-format graph.
     void SetPixelsFormat(int value, TGmDIBReductionMode mode, std::function<void()> step,
                          uint32_t whiteRGB);
+    // Makes the picture Source, true colour, converted to Value: any reduced format, not
+    // 24 bits. Source may be the storage's own record.
+    void TakeTrueColor(const TTrueColorRows& source, int value, TGmDIBReductionMode mode,
+                       std::function<void()> step, uint32_t whiteRGB);
     // Installs a complete record as this storage's picture.
     void TakeRecord(TDIBRecord&& record);
 

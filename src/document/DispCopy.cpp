@@ -40,9 +40,12 @@ void emptyClipboard(QClipboard& clipboard) {
 
 std::unique_ptr<TGmDIB> ConvertForClipboard(const TBitmap& capture, int depth) {
     auto dib = std::make_unique<TGmDIB>();
-    dib->Assign(&capture);
     dib->ReductionMode = ReductionModeFor(Settings);
-    if (const auto format = BitmapFormatForDepth(depth)) dib->SetPixelFormat(*format);
+    // Like a save: the fewer-colour copies reduce a 32-bit capture from its own rows.
+    if (const auto format = BitmapFormatForDepth(depth))
+        dib->AssignConverted(capture, *format);
+    else
+        dib->Assign(&capture);
     return dib;
 }
 

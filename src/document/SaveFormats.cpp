@@ -83,14 +83,14 @@ void writeBitmap(const TBitmap& capture, int depth, const TSettings& settings, T
         SaveTrueColorBitmapFile(capture, pelsPerMeter, stream);
         return;
     }
+    // The fewer-colour types reduce a 32-bit capture from its own rows, again without a
+    // 24-bit copy of it.
     TGmDIB dib;
     dib.OnProgress = progress;
-    dib.Assign(&capture);
-    // Before the conversion, which keeps the resolution.
+    dib.ReductionMode = ReductionModeFor(settings);
+    dib.AssignConverted(capture, *BitmapFormatForDepth(depth));
     dib.SetXPelsPerMeter(pelsPerMeter);
     dib.SetYPelsPerMeter(pelsPerMeter);
-    dib.ReductionMode = ReductionModeFor(settings);
-    dib.SetPixelFormat(*BitmapFormatForDepth(depth));
     dib.SaveToStream(stream);
 }
 
@@ -117,11 +117,14 @@ void writePng(const TBitmap& capture, int depth, const TSettings& settings,
     const bool inPlace = depth == 24 && capture.PixelFormat() == pf32bit;
     if (!inPlace) {
         // The DIB is gone before the encoder runs: one converted picture less in memory.
+        // A 32-bit capture is reduced from its own rows, without a 24-bit copy of it.
         TGmDIB dib;
         dib.OnProgress = progress;
-        dib.Assign(&capture);
         dib.ReductionMode = ReductionModeFor(settings);
-        if (depth == 8) dib.SetPixelFormat(dib8Bit);
+        if (depth == 8)
+            dib.AssignConverted(capture, dib8Bit);
+        else
+            dib.Assign(&capture);
         png.Assign(&dib);
     }
     png.PhysUnit = 2;  // dots per inch; the writer stores pixels per metre

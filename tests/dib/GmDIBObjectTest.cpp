@@ -163,6 +163,37 @@ TEST(GmDIBObject, ToolkitBitmapsOfEveryDepthBecomeDIBs) {
     EXPECT_EQ(dib.Width(), 1);
 }
 
+// A 32-bit bitmap reduced from its own rows, to every format below 24 bits and in every
+// reduction mode, is the picture its 24-bit DIB converts to; a refused size keeps the
+// DIB's picture.
+TEST(GmDIBObject, AssignConvertedGivesWhatAssignThenSetPixelFormatGive) {
+    // Runs of six pixels, so that the run-length formats have something to shorten.
+    TBitmap bitmap(27, 7, pf32bit);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 27; ++x) {
+            bitmap.SetPixel(x, y, RGBColor(x / 6 * 59 + y, y * 37, (x / 6 ^ y) * 16));
+            bitmap.ScanLine(y)[4 * x + 3] = 0xA5;
+        }
+    for (const TGmDIBPixelFormat format :
+         {dib1Bit, dib4Bit, dib4BitRLE, dib8Bit, dib8BitRLE, dibHalfTone, dibHalfToneBW})
+        for (const TGmDIBReductionMode mode : {rmLow, rmHigh, rmQuality}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(format) << " mode " << int(mode));
+            TGmDIB direct, copied;
+            for (TGmDIB* dib : {&direct, &copied}) {
+                dib->ReductionMode = mode;
+                dib->MonoWhiteColor = bitmap.Pixel(2, 3);
+            }
+            direct.AssignConverted(bitmap, format);
+            copied.Assign(&bitmap);
+            copied.SetPixelFormat(format);
+            EXPECT_EQ(direct.InternalDIB().SaveToClipboardFormat(),
+                      copied.InternalDIB().SaveToClipboardFormat());
+        }
+    TGmDIB dib;
+    EXPECT_THROW(dib.AssignConverted(TBitmap(0, 0, pf32bit), dib8Bit), EGmDIBInvalidDIBPara);
+    EXPECT_EQ(dib.Width(), 1);
+}
+
 TEST(GmDIBObject, RleDIBGivesADecodedEightBitBitmapWithItsPalette) {
     TGmDIB dib;
     FillTrueColor(dib, 40, 3, [](int x, int) {

@@ -104,18 +104,20 @@ TEST(SaveFormats, BitmapTypesWriteTheirDepthAndResolution) {
     }
 }
 
+// A PNG file's chunks but the modification time, which follows the clock.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> timeless(
+    const std::vector<uint8_t>& png) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+    for (const Chunk& chunk : test::ParseChunks(png))
+        if (chunk.type != "tIME") chunks.emplace_back(chunk.type, chunk.data);
+    return chunks;
+}
+
 // A full-colour capture goes to the bitmap and PNG writers without a 24-bit copy of it;
 // a 24-bit capture still goes through one. Both must give the same file: every row
 // padding of the 24-bit rows, the fourth byte of the 32-bit pixels set, and the PNG
 // options that read the pixels (the smaller-file filtering, interlace, tRNS, bKGD).
 TEST(SaveFormats, FullColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
-    // The chunks but the modification time, which follows the clock.
-    const auto timeless = [](const std::vector<uint8_t>& png) {
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
-        for (const Chunk& chunk : test::ParseChunks(png))
-            if (chunk.type != "tIME") chunks.emplace_back(chunk.type, chunk.data);
-        return chunks;
-    };
     for (const int width : {1, 2, 3, 4, 7}) {
         SCOPED_TRACE(testing::Message() << "width " << width);
         TBitmap capture(width, 70, pf32bit);
@@ -140,6 +142,69 @@ TEST(SaveFormats, FullColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
                 EXPECT_EQ(timeless(write(TSaveFileType::FullColorPng, settings, "", capture)),
                           timeless(write(TSaveFileType::FullColorPng, settings, "", copy)));
             }
+    }
+}
+
+// The fewer-colour types reduce a 32-bit capture from its own rows, a 24-bit capture from
+// the 24-bit DIB made of it. Both must give the same files, progress reports and clipboard
+// copies at every depth and in both reduction modes: every row padding, the fourth byte of
+// the 32-bit pixels set, few colours and, in the widest case, more than the quality
+// reduction counts exactly.
+TEST(SaveFormats, FewerColourCapturesWriteWhatTheirTwentyFourBitCopiesWrite) {
+    struct Report {
+        TProgressStage stage;
+        uint8_t percent;
+        bool redraw;
+        TRect rect;
+        std::string message;
+        bool operator==(const Report&) const = default;
+    };
+    const TSaveFileType types[] = {TSaveFileType::MonoBitmap, TSaveFileType::Color16Bitmap,
+                                   TSaveFileType::Color256Bitmap, TSaveFileType::Color256Png};
+    for (const auto& [width, height] :
+         {std::pair{1, 70}, {2, 70}, {3, 70}, {4, 70}, {5, 70}, {7, 70}, {300, 240}}) {
+        TBitmap capture(width, height, pf32bit);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                capture.SetPixel(x, y, RGBColor((x * 37 + y) & 255, y, (x >> 8) * 64 + (x & 63)));
+                capture.ScanLine(y)[4 * x + 3] = 0x5A;
+            }
+        TBitmap copy = capture;
+        copy.SetPixelFormat(pf24bit);
+        for (const bool quality : {false, true}) {
+            TSettings settings = DefaultSettings();
+            settings.ReduceQuality = quality;
+            for (const TSaveFileType type : types) {
+                SCOPED_TRACE(testing::Message() << "width " << width << " quality " << quality
+                                                << " type " << SaveFileTypeNumber(type));
+                std::vector<Report> reports[2];
+                std::vector<uint8_t> files[2];
+                for (int i = 0; i < 2; ++i) {
+                    TMemoryStream stream;
+                    WriteCapture(i == 0 ? capture : copy, type, settings, "", stream,
+                                 [&](TGraphic*, TProgressStage stage, uint8_t percent, bool redraw,
+                                     const TRect& rect, const std::string& message) {
+                                     reports[i].push_back({stage, percent, redraw, rect, message});
+                                 });
+                    files[i] = test::StreamBytes(stream);
+                }
+                if (type == TSaveFileType::Color256Png)
+                    EXPECT_EQ(timeless(files[0]), timeless(files[1]));
+                else
+                    EXPECT_EQ(files[0], files[1]);
+                EXPECT_EQ(reports[0], reports[1]);
+                EXPECT_EQ(reports[0].empty(), type == TSaveFileType::MonoBitmap);
+            }
+            Settings = settings;
+            for (const int depth : {1, 4, 8}) {
+                SCOPED_TRACE(testing::Message() << "width " << width << " quality " << quality
+                                                << " copy at " << depth);
+                EXPECT_EQ(
+                    ConvertForClipboard(capture, depth)->InternalDIB().SaveToClipboardFormat(),
+                    ConvertForClipboard(copy, depth)->InternalDIB().SaveToClipboardFormat());
+            }
+            Settings = TSettings{};
+        }
     }
 }
 
