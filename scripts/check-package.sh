@@ -56,6 +56,14 @@ metainfo=$(printf '%s\n' "${files[@]}" | grep '^/usr/share/metainfo/.*\.metainfo
   fail "the package installs no AppStream file"
 version=$(dpkg-deb --field "$deb" Version)
 [ "$(glimmo --version)" = "Glimmo $version" ] || fail "glimmo --version says \"$(glimmo --version)\", not Glimmo $version"
+# glimmo hands the window program's lines to glimmo-gui where it is installed: without a
+# display, the message is glimmo-gui's own, not that it could not be started.
+set +e
+window=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM glimmo 2>&1)
+status=$?
+set -e
+[ $status -eq 1 ] && [[ "$window" == *"X display"* ]] ||
+  fail "glimmo without a display said \"$window\" (status $status), not glimmo-gui's message"
 grep -qx 'Exec=/usr/libexec/glimmo/glimmo-gui' /usr/share/applications/glimmo.desktop ||
   fail "the desktop entry does not start /usr/libexec/glimmo/glimmo-gui by its full path (KWin needs it)"
 desktop-file-validate /usr/share/applications/glimmo.desktop
