@@ -37,6 +37,9 @@ void SetUpApplication(QApplication& application) {
     application.setApplicationName(QStringLiteral("Glimmo"));
     // No display name: Qt would append it to every window title (" — Glimmo").
     application.setOrganizationName(QStringLiteral("Tavari"));
+    // The desktop entry's name, which Wayland compositors (the app id) and X11 desktops
+    // match windows with; Qt would take the executable's, glimmo-gui.
+    QGuiApplication::setDesktopFileName(QStringLiteral("glimmo"));
     application.setWindowIcon(FrameIcon());
     application.setFont(ApplicationFont());
     InstallSystemColors();

@@ -18,6 +18,10 @@
 #include "document/SaveProgress.h"
 #include "toolkit/Exceptions.h"
 
+#ifndef GLIMMO_COMMAND_FOLDER
+#define GLIMMO_COMMAND_FOLDER ""
+#endif
+
 namespace glimmo {
 namespace {
 
@@ -35,12 +39,21 @@ std::string askComment(QWidget* parent) {
         .toStdString();
 }
 
+// The program's folder is LastFolder's first-run default, and no place for pictures: the
+// window program's own, or that of the glimmo command, which versions that were one
+// program stored there.
+bool isProgramFolder(const QString& folder) {
+    const QDir dir(folder);
+    const QString command = QStringLiteral(GLIMMO_COMMAND_FOLDER);
+    return dir == QDir(QCoreApplication::applicationDirPath()) ||
+           (!command.isEmpty() && dir == QDir(command));
+}
+
 }  // namespace
 
 QString SaveStartFolder(const QString& lastFolder) {
-    // The program's folder is LastFolder's first-run default, and no place for pictures.
-    const bool programFolder = QDir(lastFolder) == QDir(QCoreApplication::applicationDirPath());
-    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() && !programFolder) return lastFolder;
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() && !isProgramFolder(lastFolder))
+        return lastFolder;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
     return QDir::homePath();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -44,6 +45,28 @@ TEST(QuickProgram, WithoutTheWindowProgramSaysSoAndFails) {
     ASSERT_TRUE(version.waitForFinished(30000));
     EXPECT_EQ(version.exitCode(), 0);
     EXPECT_TRUE(version.readAllStandardOutput().startsWith("Glimmo "));
+}
+
+// An installed tree moved elsewhere as a whole: glimmo finds glimmo-gui where it lies from
+// its own folder, and hands it the line unchanged.
+TEST(QuickProgram, FindsTheWindowProgramInAMovedTree) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(QDir().mkpath(tree.filePath("bin")));
+    const QString quick = tree.filePath("bin/glimmo");
+    const QString gui = QDir::cleanPath(tree.filePath("bin/" GLIMMO_GUI_RELATIVE));
+    ASSERT_TRUE(QFile::copy(GLIMMO_BINARY, quick));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(gui).path()));
+    QFile script(gui);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$@\"\nexit 7\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcess program;
+    program.start(quick, {"--pick", "-o", "x.png"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 7);
+    EXPECT_EQ(program.readAllStandardOutput().trimmed(), "--pick -o x.png");
 }
 
 }  // namespace

@@ -269,6 +269,10 @@ TEST(SaveStart, LastFolderElseThePicturesFolderElseHomeNeverTheProgramsFolder) {
     EXPECT_EQ(SaveStartFolder(home.path() + "/"), home.path() + "/");
     EXPECT_EQ(SaveStartFolder("/no/such/folder/"), QDir::homePath());
     EXPECT_EQ(SaveStartFolder(QCoreApplication::applicationDirPath() + "/"), QDir::homePath());
+    // The glimmo command's folder, which versions that were one program stored (a folder
+    // that is not there is skipped like any other).
+    if (QFileInfo(GLIMMO_COMMAND_FOLDER).isDir())
+        EXPECT_EQ(SaveStartFolder(GLIMMO_COMMAND_FOLDER "/"), QDir::homePath());
     ASSERT_TRUE(QDir().mkpath(pictures));
     EXPECT_EQ(SaveStartFolder(""), pictures);
     qputenv("HOME", oldHome);

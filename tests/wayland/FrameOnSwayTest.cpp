@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/Application.h"
 #include "app/Main.h"
 #include "capture/FullScreen.h"
 #include "document/Disp.h"
@@ -189,6 +190,26 @@ TEST(FrameOnSway, WindowPickIsTheWindowUnderThePointer) {
     ASSERT_NE(disp, nullptr) << "the click picked nothing";
     EXPECT_TRUE(imageOf(disp->imgDisp->Picture()) == screen.copy(expected));
     disp->SetTag(CaptureSaved);
+}
+
+// The program's windows carry the desktop entry's name as their app id, whichever
+// executable draws them (the window program is glimmo-gui).
+TEST(FrameOnSway, WindowsNameTheDesktopEntry) {
+    SetUpApplication(*qApp);
+    TfrmMain frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 10000));
+    std::vector<std::string> appIds;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            appIds.clear();
+            if (const auto tree = SwayRequest(SwayGetTree, std::chrono::seconds(2)))
+                for (const TWindowInfo& window : ParseSwayTree(*tree, 1).Windows)
+                    if (window.Own) appIds.push_back(window.ClassName);
+            return !appIds.empty();
+        },
+        10000));
+    for (const std::string& appId : appIds) EXPECT_EQ(appId, "glimmo");
 }
 
 }  // namespace
