@@ -44,7 +44,7 @@ class TXcbHideWatch : public THideWatch {
         while (TXcbReply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) Note(*event);
         if (gone_ || !unmappedAt_) return gone_;
         const Clock::time_point now = Clock::now();
-        if (true || now - *unmappedAt_ >= PaintLimit) return gone_ = true;
+        if (now - *unmappedAt_ >= PaintLimit) return gone_ = true;
         if (paintedAt_) return gone_ = now - *paintedAt_ >= QuietTime;
         return gone_ = now - *unmappedAt_ >= FirstPaintTime;
     }

@@ -3,9 +3,11 @@
 
 #include <QtCore/qtestsupport_core.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -428,6 +430,33 @@ TEST_F(CaptureX11, OwnWindowsAreKnownByTheirIdsNotByAProcessId) {
     // What the cursor test asks of the window under the pointer.
     EXPECT_FALSE(WindowSystem().WindowInfo(claimer).Own);
     EXPECT_TRUE(WindowSystem().WindowInfo(ours).Own);
+}
+
+// Hiding is not over when the window is unmapped: the windows below (or a compositing
+// manager) must paint the screen without it first, which the watch waits for.
+TEST_F(CaptureX11, HiddenWindowIsGoneOnlyAfterTheScreenWasPainted) {
+    QWidget mine;
+    mine.setGeometry(150, 150, 300, 200);
+    mine.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mine.windowHandle()->isExposed(); }, 10000));
+    const auto handle = static_cast<TWindowHandle>(mine.winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSystem().WindowInfo(handle).Visible; }, 10000));
+    const auto watch = WindowSystem().WatchHiding(handle);
+    EXPECT_FALSE(watch->Gone());
+    mine.hide();
+    QElapsedTimer clock;
+    clock.start();
+    bool unmappedButNotGone = false, gone = false;
+    while (!gone && clock.elapsed() < 2000) {
+        QCoreApplication::processEvents();
+        // Asked first: its reply comes after the unmap's event, which Gone() then reads.
+        const bool unmapped = !WindowSystem().WindowInfo(handle).Visible;
+        gone = watch->Gone();
+        unmappedButNotGone |= unmapped && !gone;
+        QThread::msleep(1);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(unmappedButNotGone) << "gone at the unmap, before any paint";
 }
 
 // A window manager that sets _NET_ACTIVE_WINDOW to the root means that nothing is active:
