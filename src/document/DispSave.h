@@ -4,12 +4,8 @@
 
 #include <QString>
 #include <optional>
-#include <string>
 
-#include "settings/Data.h"
 #include "settings/SaveFileTypes.h"
-#include "toolkit/Bitmap.h"
-#include "toolkit/Graphic.h"
 
 class QWidget;
 
@@ -19,7 +15,8 @@ class TfrmDisp;
 class TOpenDialogBtn;
 
 // LastFolder when it is an existing folder other than the program's own (its first-run
-// default), else the user's pictures folder, else home.
+// default; also the glimmo command's, where earlier versions stored it), else the user's
+// pictures folder, else home.
 QString SaveStartFolder(const QString& lastFolder);
 // The folder part of a path, up to and including the last '/'.
 QString FolderOfFile(const QString& fileName);
